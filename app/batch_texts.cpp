@@ -1,5 +1,7 @@
 #include "app/batch_texts.h"
 
+#include "textlib/path_helpers.h"
+
 namespace rg_Ombrine_app {
 
 namespace {
@@ -20,12 +22,47 @@ CWString BatchFolderFilter(ConversionFunction function, ConversionDirection dire
   return CWString(direction == ConversionDirection::Encode ? u"*.doc|*.docx" : u"*.htm|*.html|*.txt");
 }
 
-CWString BatchSummaryText(int32_t converted, int32_t failed, int32_t unreadableFolders, const CWString& elapsed,
-                          const CWString& folder) {
+void BatchTally::AddFailed(const CWString& name) {
+  ++failed;
+  if (failedNames.size() < kListedNames) failedNames.push_back(name);
+}
+
+void BatchTally::AddSkipped(const CWString& name) {
+  ++skipped;
+  if (skippedNames.size() < kListedNames) skippedNames.push_back(name);
+}
+
+CWString NameInBatch(const CWString& path, const CWString& root) {
+  const CWString folder = AppendTrailingBackslash(StripTrailingBackslash(root));
+  if (root.IsEmpty() || path.Length() <= folder.Length() || !path.StartsWith(folder.View())) return path;
+  return path.Mid(folder.Length());
+}
+
+namespace {
+
+// The listed names, one a line below their heading, "…" for the rest.
+CWString NameLines(const std::vector<CWString>& names, int32_t count) {
+  CWString lines;
+  for (const CWString& name : names) lines += u"\r\n  " + name;
+  if (count > static_cast<int32_t>(names.size())) lines += u"\r\n  …";
+  return lines;
+}
+
+}  // namespace
+
+CWString BatchSummaryText(int32_t converted, const BatchTally& tally, int32_t unreadableFolders,
+                          const CWString& elapsed, const CWString& folder) {
   CWString text = u"已转换 " + CWString::FromInt(converted) + u" 个！";
-  if (failed > 0) text += u"失败 " + CWString::FromInt(failed) + u" 个！";
+  if (tally.failed > 0) text += u"失败 " + CWString::FromInt(tally.failed) + u" 个！";
   if (unreadableFolders > 0) text += u"无法读取的文件夹 " + CWString::FromInt(unreadableFolders) + u" 个！";
-  return text + elapsed + u"\r\n确定后可以打开转换结果所在目录：" + folder;
+  text += elapsed;
+  if (tally.replaced > 0)
+    text += u"\r\n" + CWString::FromInt(tally.replaced) + u" 个文件含有无法用目标编码表示的字符（已替换为?）";
+  if (tally.skipped > 0)
+    text += u"\r\n跳过 " + CWString::FromInt(tally.skipped) + u" 个非文本文件：" +
+            NameLines(tally.skippedNames, tally.skipped);
+  if (tally.failed > 0) text += u"\r\n失败的文件：" + NameLines(tally.failedNames, tally.failed);
+  return text + u"\r\n确定后可以打开转换结果所在目录：" + folder;
 }
 
 }  // namespace rg_Ombrine_app
