@@ -86,13 +86,39 @@ bool IsBinaryUnit(char16_t unit) {
          unit != 0x1E;
 }
 
+// The store's own form as an editor may save it, with lines broken by LF
+// alone: each LF becomes CR LF. A file that holds a CR LF anywhere breaks its
+// lines there only, as the line reader splits a text, so that a lone LF the
+// store wrote inside a value stays part of it.
+void LoneLineFeedsToCrLf(CQzuMem& bytes) {
+  const size_t units = bytes.GetSize() / 2;
+  const uint8_t* b = bytes.GetData();
+  const auto isUnit = [b](size_t i, uint8_t low) { return b[2 * i] == low && b[2 * i + 1] == 0; };
+  bool lineFeed = false;
+  for (size_t i = 1; i < units; ++i) {
+    if (!isUnit(i, 0x0A)) continue;
+    if (isUnit(i - 1, 0x0D)) return;
+    lineFeed = true;
+  }
+  if (!lineFeed) return;
+  // Short of memory, the bytes stay as they were read.
+  CQzuMem out;
+  bool ok = out.Reserve(bytes.GetSize() + bytes.GetSize() / 8) && out.Append(b, 2);  // the mark
+  for (size_t i = 1; i < units && ok; ++i) {
+    if (isUnit(i, 0x0A)) ok = out.Append(kCrLf, 2);
+    ok = ok && out.Append(b + 2 * i, 2);
+  }
+  if (ok && bytes.GetSize() % 2 != 0) ok = out.Append(b + bytes.GetSize() - 1, 1);
+  if (ok) bytes = std::move(out);
+}
+
 // A settings file saved by hand in another charset (UTF-8 or GBK, with or
 // without a mark) as the store's own bytes. The charset is detected as the
 // migration detects the older file; the file reads only when it decodes
 // without a loss (the text encodes back to the very same bytes) and holds no
 // control character a text file lacks, so that a damaged or binary file is
-// never taken for settings. Lone LF line breaks, which editors here write,
-// become CR LF. False, leaving `out` alone, when the file does not read.
+// never taken for settings. Its line breaks are read as in the store's own
+// form. False, leaving `out` alone, when the file does not read.
 bool ReadHandSavedSettings(const CQzuMem& raw, CQzuMem& out) {
   int markLength = 0;
   const CWString charset = DetectEncoding(raw, markLength);
@@ -105,36 +131,12 @@ bool ReadHandSavedSettings(const CQzuMem& raw, CQzuMem& out) {
       std::memcmp(back.GetData(), raw.GetData() + skipped, back.GetSize()) != 0)
     return false;
   const CWString text = TextOfUtf16Le(units);
-  std::u16string withCrLf;
-  withCrLf.reserve(text.GetLength() + text.GetLength() / 16);
-  for (size_t i = 0; i < text.GetLength(); ++i) {
+  for (size_t i = 0; i < text.GetLength(); ++i)
     if (IsBinaryUnit(text[i])) return false;
-    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) withCrLf += u'\r';
-    withCrLf += text[i];
-  }
   out = CQzuMem(kBom, 2);
-  AppendUtf16Le(out, withCrLf);
+  out.Append(units);
+  LoneLineFeedsToCrLf(out);
   return true;
-}
-
-// The store's own form as an editor may save it, with lines broken by LF
-// alone: each such LF becomes CR LF, as in a file saved in another charset.
-void LoneLineFeedsToCrLf(CQzuMem& bytes) {
-  const size_t units = bytes.GetSize() / 2;
-  const uint8_t* b = bytes.GetData();
-  const auto isUnit = [b](size_t i, uint8_t low) { return b[2 * i] == low && b[2 * i + 1] == 0; };
-  bool lone = false;
-  for (size_t i = 1; i < units && !lone; ++i) lone = isUnit(i, 0x0A) && !isUnit(i - 1, 0x0D);
-  if (!lone) return;
-  // Short of memory, the bytes stay as they were read.
-  CQzuMem out;
-  bool ok = out.Reserve(bytes.GetSize() + bytes.GetSize() / 8) && out.Append(b, 2);  // the mark
-  for (size_t i = 1; i < units && ok; ++i) {
-    if (isUnit(i, 0x0A) && !isUnit(i - 1, 0x0D)) ok = out.Append(kCrLf, 2);
-    ok = ok && out.Append(b + 2 * i, 2);
-  }
-  if (ok && bytes.GetSize() % 2 != 0) ok = out.Append(b + bytes.GetSize() - 1, 1);
-  if (ok) bytes = std::move(out);
 }
 
 }  // namespace

@@ -244,12 +244,9 @@ TEST(SettingsStore, AHandSavedFileInAnotherCharsetLoadsItsValues) {
       {"UTF-8, lines broken by LF", "5B E4B8BB E7958C E99DA2 5D 0A 6B 3D E4B8AD E69687 0A 5B535D 0A 6E3D31"},
       {"UTF-16LE without a mark", "5B00 3B4E 4C75 6297 5D00 0D000A00 6B00 3D00 2D4E 8765 0D000A00 5B00 5300 5D00 "
                                   "0D000A00 6E00 3D00 3100"},
-      // As an editor saves the store's own form: its mark, but LF alone, or
-      // both kinds of line break in one file.
+      // As an editor saves the store's own form: its mark, but LF alone.
       {"UTF-16LE with a mark, lines broken by LF",
        "FFFE 5B00 3B4E 4C75 6297 5D00 0A00 6B00 3D00 2D4E 8765 0A00 5B00 5300 5D00 0A00 6E00 3D00 3100"},
-      {"UTF-16LE with a mark, lines broken by CR LF and by LF",
-       "FFFE 5B00 3B4E 4C75 6297 5D00 0D000A00 6B00 3D00 2D4E 8765 0A00 5B00 5300 5D00 0D000A00 6E00 3D00 3100"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,6 +265,32 @@ TEST(SettingsStore, AHandSavedFileInAnotherCharsetLoadsItsValues) {
     EXPECT_TRUE(store.SaveIniIfChanged());
     EXPECT_EQ(ToHex(qzu_test::ReadFile(file)), IniHex(u"[主界面]\r\nk=中文\r\n[S]\r\nn=2"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "软件配置.ini.bak"));  // read: nothing to keep
+  }
+}
+
+// In a file that breaks its lines with CR LF, a lone LF is part of a value,
+// as the store writes a text that holds one: in its own form, and in another
+// charset saved by hand.
+TEST(SettingsStore, ALoneLfInAFileWithCrLfIsText) {
+  const struct {
+    const char* name;
+    std::string hex;
+  } cases[] = {
+      // "[S]\r\nk=ab\ncd\r\nn=\n1" in each form.
+      {"UTF-16LE with a mark", "FFFE 5B00 5300 5D00 0D000A00 6B00 3D00 6100 6200 0A00 6300 6400 0D000A00 "
+                               "6E00 3D00 0A00 3100"},
+      {"UTF-8", "5B535D 0D0A 6B3D 6162 0A 6364 0D0A 6E3D 0A 31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qzu_test::TempDir dir;
+    const auto file = dir.path() / "软件配置.ini";
+    qzu_test::WriteFile(file, Hex(c.hex));
+    rg_TavelkinPeiZhiJiLei store;
+    store.LoadIni(CWString::FromUtf8(file.string()), rg_TavelkinPeiZhiJiLei::kIniMigrateOlderFile);
+    EXPECT_EQ(store.ReadIniValue(u"S", u"k", u"d"), CWString(u"ab\ncd"));
+    EXPECT_EQ(store.ReadIniValue(u"S", u"n", u"d"), CWString(u"\n1"));
+    EXPECT_EQ(BytesOf(store), IniHex(u"[S]\r\nk=ab\ncd\r\nn=\n1"));
   }
 }
 

@@ -77,6 +77,27 @@ TEST(TypedSettings, MultilineTextsStoreLineBreaksAsRecordSeparators) {
   EXPECT_EQ(f.settings.ReadMultilineValue(u"missing", u"x\x1Ey"), CWString(u"x\r\ny"));
 }
 
+// A text saved and loaded again comes back as it was written, lone LFs and
+// all, through both ways the program loads its file.
+TEST(TypedSettings, MultilineTextsComeBackWholeAfterASaveAndALoad) {
+  const std::u16string_view texts[] = {u"ab\ncd", u"\nabc", u"abc\n", u"\n", u"a\r\nb\nc\rd", u"a\n\r\nb"};
+  for (const int mode : {rg_TavelkinPeiZhiLei::kIniAsStored, rg_TavelkinPeiZhiLei::kIniMigrateOlderFile}) {
+    SCOPED_TRACE(mode);
+    Fixture f;
+    for (size_t i = 0; i < std::size(texts); ++i)
+      f.settings.WriteMultilineValue(CWString(u"m") + CWString::FromInt(static_cast<int>(i)), CWString(texts[i]));
+    ASSERT_TRUE(f.settings.SaveIniIfChanged());
+    rg_TavelkinPeiZhiLei loaded;
+    loaded.LoadIni(f.settings.FilePath, mode);
+    loaded.CurrentSection = u"S";
+    for (size_t i = 0; i < std::size(texts); ++i) {
+      EXPECT_EQ(loaded.ReadMultilineValue(CWString(u"m") + CWString::FromInt(static_cast<int>(i)), u"missing"),
+                CWString(texts[i]))
+          << i;
+    }
+  }
+}
+
 TEST(TypedSettings, SideFileNames) {
   Fixture main;
   EXPECT_EQ(main.settings.LongValuePath(u"K"), CWString::FromUtf8(main.dir.str() + "/ini/[S]K"));
