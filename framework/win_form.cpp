@@ -120,7 +120,12 @@ void CQzuWinForm::CentreOverOwner() {
   if (!w || m_envelope || !w->isWindow() || !m_ownerWidget) return;
   const QWidget* owner = m_ownerWidget->window();
   if (!owner->isVisible()) return;
-  const QSize size = w->frameGeometry().size();
+  // A window not shown yet has no frame, but gets it around the client area
+  // once shown, and a move places the frame: the frame the owner wears
+  // stands for it, so that the whole form, frame and all, stays on the
+  // screen.
+  QSize size = w->frameGeometry().size();
+  if (!w->isVisible()) size += owner->frameGeometry().size() - owner->size();
   QPoint at = owner->frameGeometry().center() - QPoint(size.width() / 2, size.height() / 2);
   const QRect area = AvailableScreenArea();
   if (!area.isEmpty()) {

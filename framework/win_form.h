@@ -64,7 +64,8 @@ class CQzuWinForm : public rg_ZuJianBuJuQi, public IWinFormEventListener {
   // Nothing without a window or for a form inside an envelope.
   void CentreOnScreen();
   // Moves the window so that its middle is the middle of its owner's window,
-  // kept inside the available area. Nothing without a shown owner.
+  // kept inside the available area with its frame (before the window is
+  // shown, a frame as wide as the owner's). Nothing without a shown owner.
   void CentreOverOwner();
 
   // Asks OnCloseQuery; true when the form may close.

@@ -1,10 +1,13 @@
 // Sending a control under its siblings, and forms centred on the primary
-// screen when they are made without a position.
+// screen or over their owner when they are made without a position.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdlib>
+
+#include "framework/screen_area.h"
 #include "framework/win_form.h"
 
 using namespace rg_Ombrine_MFCJieMian_base;
@@ -64,4 +67,43 @@ TEST(FormCentring, AFormMadeWithoutAPositionIsCentredWhenAskedTo) {
   EXPECT_EQ(frame.x(), area.x() + (area.width() - frame.width()) / 2);
   EXPECT_EQ(frame.y(), area.y() + (area.height() - frame.height()) / 2);
   large.DestroyWindow();
+}
+
+// Over a shown owner the form's frame is centred on the owner's, and the
+// whole of it, frame included, stays inside the screen's area however close
+// to an edge the owner stands.
+TEST(FormCentring, AFormOverItsOwnerIsCentredAndStaysOnTheScreen) {
+  const QRect area(0, 0, 800, 600);
+  SetAvailableScreenArea(area);
+  const struct {
+    const char* name;
+    QPoint ownerAt;
+    bool centred;  // room for the form around the owner's middle
+  } cases[] = {
+      {"owner in the middle", {200, 150}, true},
+      {"owner near the bottom", {200, 520}, false},
+      {"owner near the right edge", {640, 200}, false},
+      {"owner past the top left corner", {-150, -40}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQzuWinForm owner;
+    ASSERT_EQ(owner.CreateForm(nullptr, c.ownerAt.x(), c.ownerAt.y(), 400, 300), 1);
+    ASSERT_TRUE(owner.GetWidget()->isVisible());
+    CQzuWinForm form;
+    ASSERT_EQ(form.CreateForm(&owner, qzu_win::kCwUseDefault, qzu_win::kCwUseDefault, 300, 200), 1);
+    ASSERT_TRUE(form.GetWidget()->isVisible());
+    const QRect frame = form.GetWidget()->frameGeometry();
+    EXPECT_GT(frame.width(), 300) << "the frame is known once shown";
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+    if (c.centred) {
+      const QPoint offset = frame.center() - owner.GetWidget()->frameGeometry().center();
+      EXPECT_LE(std::abs(offset.x()), 1);
+      EXPECT_LE(std::abs(offset.y()), 1);
+    }
+    form.DestroyWindow();
+    owner.DestroyWindow();
+  }
+  SetAvailableScreenArea(QRect());
 }
