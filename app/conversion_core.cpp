@@ -89,6 +89,7 @@ CWString& ConversionCore::ConvertOne(CWString& result, const CWString& path, int
   if (m_depth == 0) {
     m_replaced = 0;
     m_skippedNonText = false;
+    m_unreadable = false;
     m_sourceStayed = false;
   }
   struct Depth {
@@ -161,8 +162,8 @@ CWString& ConversionCore::Convert(CWString& result, const CWString& path, int32_
       // batch skips it: nothing comes of it.
       const CWString source = text;
       ReadInput(source, text, call);
-      if (call.nonText) {
-        m_skippedNonText = true;
+      if (call.nonText || call.unreadable) {
+        (call.nonText ? m_skippedNonText : m_unreadable) = true;
         result.Empty();
         return result;
       }
@@ -242,6 +243,7 @@ void ConversionCore::ReadInput(const CWString& source, CWString& text, Call& cal
   auto failed = [&](bool readOk) {
     if (!readOk && call.fileMode && !PathNamesEntry(source)) call.missing = true;
     call.readFailed = !readOk;
+    call.unreadable = !readOk;
     return call.missing;
   };
   if (call.rawInput) {

@@ -55,6 +55,10 @@ class ConversionCore {
   // and ConvertOne answers "0". Word documents and files read as raw bytes
   // are not looked at.
   bool SkippedNonText() const { return m_skippedNonText; }
+  // A file named in the text (the whole text or a line of a list) whose
+  // bytes could not be read (a folder, a pipe, a file gone or refused since
+  // it was named) gives nothing: its result is empty.
+  bool UnreadableFile() const { return m_unreadable; }
   // A file converted with "删除原文件" that is still where it was: it could
   // not be moved into the backup tree (a file that may not be removed, a
   // backup folder that cannot be made). Its result is written all the same.
@@ -87,6 +91,7 @@ class ConversionCore {
     bool rawInput = false;
     bool bytesResult = false;
     bool readFailed = false;  // the input file could not be read: nothing is written
+    bool unreadable = false;  // ...because its bytes could not be read
     bool nonText = false;     // the input file holds no text: nothing is written
     bool fileMode = false;
     // File mode without a function: the input as UTF-16LE bytes, passed to
@@ -142,6 +147,7 @@ class ConversionCore {
   int m_depth = 0;
   int64_t m_replaced = 0;
   bool m_skippedNonText = false;
+  bool m_unreadable = false;
   bool m_sourceStayed = false;
 };
 
