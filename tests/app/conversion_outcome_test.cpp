@@ -5,12 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/conversion_core.h"
+#include "code_page_guard.h"
 #include "conversion_fakes.h"
 #include "test_support.h"
 
@@ -130,6 +132,47 @@ TEST(ConversionOutcome, CharactersTheTargetLacksAreCountedAndWrittenAsQuestionMa
   EXPECT_GT(b.core.ReplacedCharacters(), 0);
   EXPECT_EQ(b.Convert(b.At("b.txt")), CWString(u"1"));
   EXPECT_EQ(b.core.ReplacedCharacters(), 0);
+}
+
+// A "?" the text holds is written as itself and counts as nothing replaced,
+// alone, beside other characters or inside a long run of ASCII, on every way
+// into the system code page: a file converted to ANSI, the "ANSI" byte form
+// and the URL encoding; with the double-byte table and with a code page the
+// table does not serve.
+TEST(ConversionOutcome, AQuestionMarkTheTextHoldsIsNoReplacedCharacter) {
+  const struct {
+    const char* name;
+    std::u16string text;
+    int64_t replaced;
+  } texts[] = {
+      {"alone", u"?", 0},
+      {"between letters", u"a?b", 0},
+      {"in a long run of ASCII", u"where? 0123456789 ?? and then?", 0},
+      {"beside a character the code page lacks", u"?😀?", 1},
+  };
+  for (const int codePage : {936, 1252}) {
+    qzu_test::CodePageGuard guard(codePage);
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::to_string(codePage) + " " + t.name);
+      Batch b;
+      b.options.inputCharsetIndex = 2;  // UTF-8
+      b.options.outputCharsetIndex = 1;
+      b.options.saveToNewLocation = true;
+      qzu_test::WriteFileText(b.At("f.txt"), CWString(t.text).ToUtf8());
+      EXPECT_EQ(b.Convert(b.At("f.txt")), CWString(u"1"));
+      EXPECT_EQ(b.core.ReplacedCharacters(), t.replaced) << "a file to ANSI";
+      EXPECT_EQ(std::count(t.text.begin(), t.text.end(), u'?') + t.replaced,
+                std::ranges::count(qzu_test::ReadFileText(b.At("转换结果/f.txt")), '?'));
+      for (const ConversionFunction function : {ConversionFunction::BytesHex, ConversionFunction::Url}) {
+        qzu_test::CoreRig rig;
+        rig.options.function = function;
+        rig.options.charFormat = CharFormat::Ansi;
+        CWString text(t.text), result;
+        rig.core.ConvertOne(result, CWString(), 0, 0, text, false);
+        EXPECT_EQ(rig.core.ReplacedCharacters(), t.replaced) << result.ToUtf8();
+      }
+    }
+  }
 }
 
 TEST(ConversionOutcome, TheAnsiFormsOfTextFunctionsCountWhatTheyReplace) {

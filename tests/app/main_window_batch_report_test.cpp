@@ -217,6 +217,12 @@ TEST_F(BatchReport, ASingleConversionTellsInTheTitleWhatTheAnsiFormReplaced) {
   Click(window->EncodeButton);
   EXPECT_EQ(window->ResultEditor.GetCodeEditText(), u"D6D0");
   EXPECT_EQ(window->GetCaption(), title);
+
+  // A "?" of the text itself replaced nothing: no note.
+  window->InputEditor.SetCodeEditText(u"中?");
+  Click(window->EncodeButton);
+  EXPECT_EQ(window->ResultEditor.GetCodeEditText(), u"D6D03F");
+  EXPECT_EQ(window->GetCaption(), title);
 }
 
 // Originals that could not leave for the backup tree ("删除原文件") stay
