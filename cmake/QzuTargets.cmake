@@ -40,6 +40,10 @@ function(qzu_add_test_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # Failed comparisons of texts show the text in every test file.
   target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/text_printer.h")
+  # The tests' own code compiles at -Og, for a third less time than -O2 and
+  # with nothing optimised out of a debugger's view; the code under test, in
+  # the folder libraries, keeps the build's level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   set(_libs)
   foreach(dep IN LISTS T_LIBS)
     if(dep MATCHES "::" OR TARGET ${dep})
