@@ -40,6 +40,10 @@ function(qzu_add_test_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # Failed comparisons of texts show the text in every test file.
   target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/text_printer.h")
+  # The tests' own code compiles at -Og, for a third less time than -O2 and
+  # with nothing optimised out of a debugger's view; the code under test, in
+  # the folder libraries, keeps the build's level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
   set(_libs)
   foreach(dep IN LISTS T_LIBS)
     if(dep MATCHES "::" OR TARGET ${dep})
@@ -56,6 +60,15 @@ function(qzu_add_test_program name)
   if(T_QT)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen" "QT_ENABLE_HIGHDPI_SCALING=0")
   endif()
+  # LeakSanitizer's tracer may crash ("Tracer caught signal 11") at the exit
+  # of a process that loaded the office's libraries, after every test in it
+  # passed; the leaks it would look for there are the office's own. Those
+  # processes run without leak checking; every other check stays on, and the
+  # caller's own ASAN_OPTIONS are kept.
+  set(_env_changes "")
+  if(QZU_SANITIZE AND "office" IN_LIST T_LABELS)
+    set(_env_changes "ASAN_OPTIONS=path_list_append:detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   # Each test above runs in a process of its own; this one runs the whole
   # program in one process, in a shuffled order, so that a test that leaves
@@ -67,14 +80,16 @@ function(qzu_add_test_program name)
   # plain and AddressSanitizer builds run it.
   if(NOT QZU_TSAN)
     add_test(NAME ${name}.WholeProgramShuffled COMMAND ${name} --gtest_shuffle --gtest_random_seed=4242)
-    set_tests_properties(${name}.WholeProgramShuffled PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}" ENVIRONMENT "${_env}")
+    set_tests_properties(${name}.WholeProgramShuffled PROPERTIES TIMEOUT 900 LABELS "${T_LABELS}" ENVIRONMENT "${_env}"
+                         ENVIRONMENT_MODIFICATION "${_env_changes}")
   endif()
   # gtest_discover_tests flattens list-valued properties, so labels and the
   # environment are set by a file of our own, read after the discovered tests.
   set(_props "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(WRITE "${_props}"
        "if(DEFINED ${name}_TESTS)\n"
-       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${_env}\")\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${T_LABELS}\" ENVIRONMENT \"${_env}\"\n"
+       "                       ENVIRONMENT_MODIFICATION \"${_env_changes}\")\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_props}")
 endfunction()

@@ -33,13 +33,4 @@ flags+=(-DQZU_WARNINGS_AS_ERRORS=$werror)
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
-jobs=$(nproc)
-if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"; then
-  [ "$build" = build-asan ] || exit 1
-  # LeakSanitizer's tracer may crash at the exit of a process that loaded the
-  # office's libraries ("Tracer caught signal 11"), after every test in it
-  # passed. Under the sanitizers the failed tests run once more, one at a
-  # time: a real fault fails again.
-  echo "test.sh: the failed tests once more"
-  ctest --test-dir "$build" --output-on-failure --rerun-failed
-fi
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
