@@ -251,6 +251,11 @@ bool LinkDescriptor(int fd, const OpenedFolder& folder, const std::string& name)
   return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+std::function<bool()>& BeforeReplacing() {
+  static std::function<bool()> hook;
+  return hook;
+}
+
 }  // namespace
 
 FileReplacement::~FileReplacement() { Discard(); }
@@ -406,7 +411,8 @@ bool FileReplacement::Commit(FolderFlushes* later) {
   }
   // The lock is held until the file has its name: until then a crash leaves
   // the old file, whole.
-  if (::renameat(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
+  if ((BeforeReplacing() && !BeforeReplacing()()) ||
+      ::renameat(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
     Discard();
     return false;
   }
@@ -476,6 +482,8 @@ int WriteFileBytes(const CWString& path, const CQzuMem& data) {
 }
 
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed); }
+
+void SetBeforeReplacingForTests(std::function<bool()> hook) { BeforeReplacing() = std::move(hook); }
 
 bool FlushFolder(const OpenedFolder& folder) {
   const int fd = folder.Reopen(O_RDONLY | O_DIRECTORY);

@@ -162,6 +162,13 @@ bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& fro
 // file without a name first. Set it while no write is under way.
 void SetUnnamedFilesAllowed(bool allowed);
 
+// For tests: `hook`, when set, runs just before a FileReplacement puts its
+// file in place over an existing target; when it answers false the commit
+// fails there, as a rename the file system refuses would (an append-only
+// folder), with the old file in place. Set it while no write is under way;
+// an empty function ends it.
+void SetBeforeReplacingForTests(std::function<bool()> hook);
+
 // Flushes `folder`, so that names made or removed in it survive a power cut.
 // False when it cannot be flushed.
 bool FlushFolder(const OpenedFolder& folder);
