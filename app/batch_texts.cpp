@@ -38,6 +38,15 @@ void BatchTally::AddStayed(const CWString& name) {
   if (stayedNames.size() < kListedNames) stayedNames.push_back(name);
 }
 
+void BatchTally::AddUnreadable(const CWString& name) {
+  if (unreadableNames.size() < kListedNames) unreadableNames.push_back(name);
+}
+
+CWString BatchRefusedLinkText(const CWString& folder) {
+  return u"批量操作未开始：以下文件夹是其他用户放置的链接，写入它会把文件写到别处，所以没有转换任何文件：\r\n  " +
+         ShownName(folder);
+}
+
 CWString NameInBatch(const CWString& path, const CWString& root) {
   const CWString folder = AppendTrailingBackslash(StripTrailingBackslash(root));
   if (root.IsEmpty() || path.Length() <= folder.Length() || !path.StartsWith(folder.View())) return ShownName(path);
@@ -69,6 +78,8 @@ CWString BatchSummaryText(int32_t converted, const BatchTally& tally, int32_t un
     text += u"\r\n跳过 " + CWString::FromInt(tally.skipped) + u" 个非文本文件：" +
             NameLines(tally.skippedNames, tally.skipped);
   if (tally.failed > 0) text += u"\r\n失败的文件：" + NameLines(tally.failedNames, tally.failed);
+  if (!tally.unreadableNames.empty())
+    text += u"\r\n无法读取的文件夹：" + NameLines(tally.unreadableNames, unreadableFolders);
   if (tally.stayed > 0)
     text += u"\r\n" + CWString::FromInt(tally.stayed) + u" 个原文件无法移入原文件备份，仍在原处：" +
             NameLines(tally.stayedNames, tally.stayed);

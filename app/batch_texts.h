@@ -18,8 +18,9 @@ inline constexpr char16_t kStopBatchCaption[] = u"停止批量操作";
 inline constexpr char16_t kStoppingBatchCaption[] = u"正在停止";
 // The result and backup trees: a walk never enters them.
 inline constexpr char16_t kBatchExclusions[] = u"转换结果|原文件备份";
-// The name of the result tree under the batch root.
+// The names of the result and the backup trees under the batch root.
 inline constexpr char16_t kBatchResultFolder[] = u"转换结果";
+inline constexpr char16_t kBatchBackupFolder[] = u"原文件备份";
 inline constexpr char16_t kChooseFilesTitle[] = u"选择要转换的多个文件：";
 inline constexpr char16_t kBatchSummaryCaption[] = u"信息:";
 // OK and Cancel, the information icon, system- and task-modal.
@@ -51,11 +52,13 @@ struct BatchTally {
   // Converted files that were to leave for the backup tree ("删除原文件")
   // and are still in their place.
   int32_t stayed = 0;
-  // The first names of the failed, the skipped and the stayed files,
-  // relative to the batch's folder, as a person reads them.
+  // The first names of the failed, the skipped and the stayed files, and
+  // of the folders that could not be read, relative to the batch's folder,
+  // as a person reads them.
   std::vector<CWString> failedNames;
   std::vector<CWString> skippedNames;
   std::vector<CWString> stayedNames;
+  std::vector<CWString> unreadableNames;
   // Why the batch ended before its last file, when something other than the
   // user stopped it; empty otherwise.
   CWString stopReason;
@@ -63,7 +66,13 @@ struct BatchTally {
   void AddFailed(const CWString& name);
   void AddSkipped(const CWString& name);
   void AddStayed(const CWString& name);
+  // The walker counts the folders it could not read; this keeps their names.
+  void AddUnreadable(const CWString& name);
 };
+
+// The batch did not start, as `folder` in its result or backup tree is a
+// link another user put there: "批量操作未开始：…" and the folder's name.
+CWString BatchRefusedLinkText(const CWString& folder);
 
 // `path` as the summary names it: relative to the batch's folder `root` when
 // it lies there, else whole; bytes of a name that are not UTF-8 read in the
@@ -75,7 +84,9 @@ CWString NameInBatch(const CWString& path, const CWString& root);
 // N 个！"), then `elapsed`; then, each on its lines and only when there were
 // any: "批量操作已停止：" + the stop reason, "N 个文件含有无法用目标编码表示的字符
 // （已替换为?）", "跳过 N 个非文本文件：" and the names, "失败的文件：" and the
-// names, "N 个原文件无法移入原文件备份，仍在原处：" and the names; then, unless
+// names, "无法读取的文件夹：" and the names (as many of the
+// `unreadableFolders` as the tally names), "N 个原文件无法移入原文件备份，仍在原处："
+// and the names; then, unless
 // `folder` is empty, "\r\n确定后可以打开转换结果所在目录：" + `folder`. Lines are
 // joined by CR LF.
 CWString BatchSummaryText(int32_t converted, const BatchTally& tally, int32_t unreadableFolders,

@@ -1,6 +1,8 @@
 #include "app/conversion_core.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +11,8 @@
 #include "app/conversion_core_non_text.h"
 #include "app/text_bytes.h"
 #include "common/boxed.h"
+#include "platform/file_system_ops.h"
+#include "platform/folder_chain.h"
 #include "platform/hooks.h"
 #include "platform/whole_file_read.h"
 #include "textlib/byte_code_forms.h"
@@ -70,6 +74,16 @@ void ToWindowsBreaks(CWString& text) {
 
 void MapAsciiCase(CWString& text, bool upper) {
   for (char16_t& c : text.Str()) c = upper ? QzuAsciiUpper(c) : QzuAsciiLower(c);
+}
+
+// Whether the file at `path` may be opened for reading, its links and the
+// folders of its path followed only as far as they may be.
+bool ReadableByPath(const CWString& path) {
+  if (path.View().find(u'\0') != std::u16string_view::npos) return false;
+  const int fd = OpenFollowingOwnLinks(path.ToSystemPath(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace
@@ -145,7 +159,9 @@ CWString& ConversionCore::Convert(CWString& result, const CWString& path, int32_
     // A file that is read is looked at by the read; a path the read cannot
     // open is then asked whether it names anything.
     const bool wordSource = m_options.direction == ConversionDirection::Encode && m_options.function == F::WordToText;
-    if (wordSource && !PathNamesEntry(path)) {
+    // The word processor opens the document by its path: a path the rule
+    // for links refuses (see MayFollowLinkIn) is not handed to it.
+    if (wordSource && !ReadableByPath(path)) {
       result = u"0";
       return result;
     }
@@ -200,14 +216,14 @@ CWString& ConversionCore::Convert(CWString& result, const CWString& path, int32_
 
 bool ConversionCore::SourceStillInPlace(const CWString& path) {
   struct stat source{};
-  if (::lstat(path.ToSystemPath().c_str(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+  if (!StatEntry(path.ToSystemPath(), source) || !S_ISREG(source.st_mode)) return false;
   if (m_options.saveToNewLocation) return true;
   // Converted in place, the path holds its result (or held it already).
   const int64_t replaced = m_replaced;  // a converted name counts once
   const CWString output = path.Left(path.ReverseFind(kPathSeparator) + 1) + OutputFileName(path);
   m_replaced = replaced;
   struct stat atOutput{};
-  return ::lstat(output.ToSystemPath().c_str(), &atOutput) != 0 || atOutput.st_dev != source.st_dev ||
+  return !StatEntry(output.ToSystemPath(), atOutput) || atOutput.st_dev != source.st_dev ||
          atOutput.st_ino != source.st_ino;
 }
 

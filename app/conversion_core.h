@@ -15,6 +15,7 @@
 #include "app/word_documents.h"
 #include "common/mem.h"
 #include "common/wstring.h"
+#include "platform/folder_chain.h"
 #include "textlib/file_write.h"
 #include "textlib/pinyin_converter.h"
 
@@ -121,6 +122,8 @@ class ConversionCore {
   void WriteRawDecodeOutput(CWString& text, Call& call);
   void WriteFileOutput(CWString& result, const CWString& path, CWString& text, Call& call);
   CWString OutputFileName(const CWString& path);
+  // Moves the converted `path` into the backup tree under `root`.
+  void MoveSourceToBackup(const CWString& path, const CWString& root);
   // Whether the converted `path`, which was to leave, is still in its place
   // and is not its own result.
   bool SourceStillInPlace(const CWString& path);
@@ -136,6 +139,12 @@ class ConversionCore {
   CQzuMem m_readBuffer;
   bool m_readBufferLent = false;
   FolderFlushes m_folderFlushes;
+  // The folders the newest result and the newest backup went into, held
+  // once reached: the results and backups after the first stay in the
+  // folders first reached, whatever is renamed or swapped along their paths,
+  // and reaching them costs nothing.
+  PinnedFolder m_outputFolder;
+  PinnedFolder m_backupFolder;
   // The folder (with its separator) the core's newest write made, and the
   // names the core has put there since: any other name in it is free, so a
   // result written there need not look first. Should a file have come there
@@ -153,5 +162,10 @@ class ConversionCore {
 
 // Whether a path names an existing file or folder.
 bool PathNamesEntry(const CWString& path);
+
+// The folder, with its separator, whose result and backup trees receive
+// `path`: the batch root when it is a leading folder of the path, else the
+// path's own folder, so a file from elsewhere gets its trees beside itself.
+CWString TreeRootFor(const CWString& path, const CWString& batchRoot);
 
 }  // namespace rg_Ombrine_app

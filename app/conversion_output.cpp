@@ -8,8 +8,12 @@
 // numbered name when an earlier backup holds that one; only then is the
 // result put in place, and a source to be deleted leaves last. Links are
 // never replaced or moved, and a link that another user put in a folder of
-// the batch is not even read (the reader refuses it, see MayFollowLink): it
-// fails like any file that cannot be read. A result that is byte for byte what its path
+// the batch is not even read (the reader refuses it, see MayFollowLinkIn): it
+// fails like any file that cannot be read. Nor is anything read, written or
+// kept through such a link standing for a folder of a path: the folders of
+// every path are reached as OpenFolderOf reaches them, and the folders this
+// stage writes into are held (pinned) once reached, so that its results and
+// backups stay in them. A result that is byte for byte what its path
 // already holds (a batch run again) is not written at all, and nothing is
 // kept for it.
 #include <fcntl.h>
@@ -21,11 +25,10 @@
 #include <cstring>
 #include <vector>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/conversion_core.h"
 #include "app/text_bytes.h"
+#include "platform/file_system_ops.h"
+#include "platform/folder_chain.h"
 #include "platform/hooks.h"
 #include "platform/whole_file_read.h"
 #include "textlib/charset_convert.h"
@@ -48,15 +51,6 @@ const char16_t kDecodeFolder[] = u"解码结果";
 // bare name.
 CWString FolderWithSeparator(const CWString& path) { return path.Left(path.ReverseFind(kPathSeparator) + 1); }
 
-// The folder, with its separator, whose result and backup trees receive
-// `path`: the batch root when it is a leading folder of the path, else the
-// path's own folder, so a file from elsewhere gets its trees beside itself.
-CWString RootFor(const CWString& path, const CWString& batchRoot) {
-  const CWString root = AppendTrailingBackslash(StripTrailingBackslash(batchRoot));
-  if (!batchRoot.IsEmpty() && path.StartsWith(root.View())) return root;
-  return FolderWithSeparator(path);
-}
-
 // `path` moved under root + tree, keeping its path relative to root.
 CWString InTree(const CWString& path, const CWString& root, const char16_t* tree) {
   return root + tree + kPathSeparatorText + path.Mid(root.Length());
@@ -64,9 +58,11 @@ CWString InTree(const CWString& path, const CWString& root, const char16_t* tree
 
 enum class Entry { None, File, Other };
 
-// What stands at `path`, links not followed; `st` receives its status.
+// What stands at `path`, links not followed; `st` receives its status. A
+// path whose folder is reached only through a link that may not be followed
+// holds nothing this stage may touch.
 Entry EntryAt(const CWString& path, struct stat& st) {
-  if (::lstat(path.ToSystemPath().c_str(), &st) != 0) return Entry::None;
+  if (!StatEntry(path.ToSystemPath(), st)) return errno == EACCES ? Entry::Other : Entry::None;
   return S_ISREG(st.st_mode) ? Entry::File : Entry::Other;
 }
 
@@ -75,12 +71,28 @@ Entry EntryAt(const CWString& path) {
   return EntryAt(path, st);
 }
 
-bool MakeFolders(const CWString& folder) {
-  std::error_code ec;
-  const std::string f = folder.ToSystemPath();
-  if (std::filesystem::is_directory(f, ec)) return true;
-  std::filesystem::create_directories(f, ec);
-  return std::filesystem::is_directory(f, ec);
+bool MakeFolders(const CWString& folder) { return OpenFolder(folder.ToSystemPath(), kFolderMadeWhenMissing).IsOpen(); }
+
+// Pins the folder `folder` (with or without its separator) in `pin`, unless
+// it is pinned there already; a folder not there yet is not pinned.
+void PinFolder(PinnedFolder& pin, const CWString& folder) {
+  std::string path = folder.ToSystemPath();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (pin.IsPinned() && pin.Path() == path) return;
+  pin.Pin(path, OpenFolder(path));
+}
+
+// The status of what `path` names, its links followed as far as they may be.
+bool StatusOf(const CWString& path, struct stat& st) {
+  std::string followed = path.ToSystemPath();
+  return FollowOwnLinks(followed, st) == LinkedEntry::Found;
+}
+
+// Removes the entry at `path` itself (a link is not followed).
+void RemoveEntry(const CWString& path) {
+  std::string name;
+  const OpenedFolder folder = OpenFolderOf(path.ToSystemPath(), name);
+  if (folder.IsOpen()) ::unlinkat(folder.Fd(), name.c_str(), 0);
 }
 
 bool HoldsBytes(const CWString& path, const CQzuMem& bytes) {
@@ -96,7 +108,7 @@ bool IsUtf16Charset(const CWString& name) { return name.ToUpperAscii().StartsWit
 bool HoldsProduced(const CWString& path, const struct stat& seen,
                    const std::function<bool(const FileByteSink&)>& produce) {
   if (path.View().find(u'\0') != std::u16string_view::npos) return false;  // no system path
-  const int fd = ::open(path.ToSystemPath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = OpenEntry(path.ToSystemPath(), O_RDONLY);
   if (fd < 0) return false;
   struct stat st{};
   // The file looked at just before, and still of the size it had.
@@ -147,6 +159,17 @@ bool HeldBytesProduced(std::string_view held, const std::function<bool(const Fil
 }
 
 }  // namespace
+
+CWString TreeRootFor(const CWString& path, const CWString& batchRoot) {
+  const CWString root = AppendTrailingBackslash(StripTrailingBackslash(batchRoot));
+  if (!batchRoot.IsEmpty() && path.StartsWith(root.View())) return root;
+  return FolderWithSeparator(path);
+}
+
+void ConversionCore::MoveSourceToBackup(const CWString& path, const CWString& root) {
+  const CWString backup = InTree(path, root, kBackupFolder);
+  if (!MoveToBackup(path, backup).IsEmpty()) PinFolder(m_backupFolder, PathFolder(backup));
+}
 
 void ConversionCore::WriteRawDecodeOutput(CWString& text, Call& call) {
   const CWString name =
@@ -201,7 +224,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
   if (!call.bytesResult && !wordDecode && !CharsetIsKnown(call.outputCharset)) return;
 
   const CWString name = OutputFileName(path);
-  const CWString root = RootFor(path, m_batchRoot);
+  const CWString root = TreeRootFor(path, m_batchRoot);
   const CWString placed = o.saveToNewLocation ? InTree(path, root, kResultFolder) : path;
   const CWString outputFolder = FolderWithSeparator(placed);
   const CWString outputPath = outputFolder + name;
@@ -221,6 +244,9 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
                                      atSource.st_dev == atOutput.st_dev && atSource.st_ino == atOutput.st_ino);
     return existing != Entry::Other;
   };
+  // The folder is held from the first look at it on, and results go into
+  // the folder held.
+  PinFolder(m_outputFolder, outputFolder);
   // In a folder this core made, a name it has not put there is free: the
   // write learns it if that is not so, and the output is looked at then.
   bool looked = wordDecode || inPlace || m_madeFolder.IsEmpty() || outputFolder != m_madeFolder ||
@@ -237,7 +263,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     if (existing == Entry::File && KeepCopyOf(outputPath, backupOfOutput, false).IsEmpty()) return;
     if (!MakeFolders(PathFolder(outputPath))) return;
     result = m_word.TextToWordFile(text, outputPath, o);
-    if (o.deleteOriginal && result == WordDocuments::kSaved) MoveToBackup(path, InTree(path, root, kBackupFolder));
+    if (o.deleteOriginal && result == WordDocuments::kSaved) MoveSourceToBackup(path, root);
     return;
   }
 
@@ -284,7 +310,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     if (held) {
       m_replaced += static_cast<int64_t>(replaced);
       result = u"1";
-      if (sourceLeaves) MoveToBackup(path, InTree(path, root, kBackupFolder));
+      if (sourceLeaves) MoveSourceToBackup(path, root);
       return;
     }
     // The result is as private as its source. What stands at the output path
@@ -297,12 +323,13 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     known.target = atOutput;
     struct stat sourceStatus{};
     if (call.sourceStatusKnown) known.model = &call.sourceStatus;
-    else if (::stat(path.ToSystemPath().c_str(), &sourceStatus) == 0) known.model = &sourceStatus;
+    else if (StatusOf(path, sourceStatus)) known.model = &sourceStatus;
     FileReplacement output;
     if (!output.Write(outputPath, produce, known)) return;
     if (output.MadeFolder()) {
       m_madeFolder = outputFolder;
       m_placedInMadeFolder.clear();
+      PinFolder(m_outputFolder, outputFolder);
     }
 
     // Then the file it replaces is kept (a second name, on the disk before
@@ -310,14 +337,17 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     // every moment the path holds the old file or the whole new one.
     CWString kept;
     bool keptNow = false;
-    if (existing == Entry::File && (kept = KeepCopyOf(outputPath, backupOfOutput, true, &keptNow)).IsEmpty()) return;
+    if (existing == Entry::File) {
+      if ((kept = KeepCopyOf(outputPath, backupOfOutput, true, &keptNow)).IsEmpty()) return;
+      PinFolder(m_backupFolder, PathFolder(backupOfOutput));
+    }
     // The folder's flush waits for the next result in another folder, unless
     // the source is to leave: it goes only once its conversion is on the
     // disk.
     if (!output.Commit(sourceLeaves ? nullptr : &m_folderFlushes)) {
       // The old file is still in its place: a backup made for this write
       // goes again, one kept by an earlier run stays.
-      if (keptNow) ::unlink(kept.ToSystemPath().c_str());
+      if (keptNow) RemoveEntry(kept);
       if (output.NameTaken() && !looked && lookAtOutput()) continue;
       return;
     }
@@ -334,7 +364,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     }
     m_replaced += static_cast<int64_t>(replaced);
     result = u"1";
-    if (sourceLeaves) MoveToBackup(path, InTree(path, root, kBackupFolder));
+    if (sourceLeaves) MoveSourceToBackup(path, root);
     return;
   }
 }

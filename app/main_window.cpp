@@ -25,6 +25,7 @@ rg_ZhuChuangKouLei::rg_ZhuChuangKouLei() : MainWindowEvents(CQzuReceiverRef::Mak
   SetCentredOnScreen(true);
   SetCaption(kMainWindowTitle);
   FolderWalker.folderEvent.Connect(&FileListReadyCallback, MainWindowEvents);
+  FolderWalker.skippedFolderEvent.Connect(&SkippedFolderCallback, MainWindowEvents);
   BatchEncodeDrop.dropEvent.Connect(&FilesDroppedCallback, MainWindowEvents);
   BatchDecodeDrop.dropEvent.Connect(&FilesDroppedCallback, MainWindowEvents);
   InputDrop.dropEvent.Connect(&FilesDroppedCallback, MainWindowEvents);

@@ -335,6 +335,10 @@ class rg_ZhuChuangKouLei : public rg_Ombrine_MFCJieMian_base::CQzuWinForm, publi
   ConversionOptions BatchOptions();
   void RequestBatchStop();
   void FinishBatch(bool withSummary);
+  // Before the first file: when the result or backup tree of `root`, or of
+  // one of `files`, holds a link another user put there, says so, ends the
+  // batch without converting anything and answers true.
+  bool StopForRefusedTrees(const rg_Ombrine_base::rg_WenBenShuZuLei& files, const CWString& root);
 
   // The thunks the events call: they forward to the handlers above.
   static intptr_t MainWindowCreatedCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t userData);
@@ -347,6 +351,8 @@ class rg_ZhuChuangKouLei : public rg_Ombrine_MFCJieMian_base::CQzuWinForm, publi
   static intptr_t HtmlPreviewCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t userData, int x, int y);
   static intptr_t FileListReadyCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t userData,
                                         const rg_Ombrine_base::rg_WenBenShuZuLei& files, const CWString& folder);
+  static intptr_t SkippedFolderCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t userData,
+                                        const CWString& folder);
   static intptr_t FilesDroppedCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t userData, int count,
                                        int index, const CWString& path, const CWString& extension);
 

@@ -8,7 +8,11 @@
 // by the explicit record m_batch, never by a button's caption.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/batch_folder_choice.h"
+#include "app/batch_tree_links.h"
 #include "app/batch_texts.h"
 #include "app/conversion_core.h"
 #include "app/main_window.h"
@@ -108,6 +112,7 @@ void rg_ZhuChuangKouLei::RunBatch(const rg_WenBenShuZuLei& files, const rg_WenBe
   if (!droppedFiles.IsEmpty() || !droppedFolders.IsEmpty()) {
     // A dropped folder's results go beside it, under the folder that holds it.
     if (!droppedFolders.IsEmpty()) BatchRoot = PathFolder(droppedFolders[0]);
+    if (StopForRefusedTrees(droppedFiles, BatchRoot.IsEmpty() ? PathFolder(droppedFiles[0]) : BatchRoot)) return;
     BatchClock.RestartTimeMeasurement();
     const CWString filter = FileFilterEdit.GetText();
     if (!droppedFiles.IsEmpty()) FolderWalker.FireFolderEvent(droppedFiles, CWString());
@@ -126,6 +131,7 @@ void rg_ZhuChuangKouLei::RunBatch(const rg_WenBenShuZuLei& files, const rg_WenBe
     }
     const rg_WenBenShuZuLei chosen = dialog.GetFileNames();
     button.SetTextMember(PathFolder(chosen[0]));
+    if (StopForRefusedTrees(chosen, PathFolder(chosen[0]))) return;
     BatchClock.RestartTimeMeasurement();
     OnFileListReady(chosen, CWString());
   } else {
@@ -136,19 +142,39 @@ void rg_ZhuChuangKouLei::RunBatch(const rg_WenBenShuZuLei& files, const rg_WenBe
     }
     if (NamesFolder(chosen)) {
       button.SetTextMember(chosen);
+      if (StopForRefusedTrees(rg_WenBenShuZuLei(), chosen)) return;
       const CWString filter = BatchFolderFilter(options.function, options.direction, FileFilterEdit.GetText());
       BatchClock.RestartTimeMeasurement();
       FolderWalker.WalkSubFolders(chosen, filter, recurse, kBatchExclusions);
     } else {
       // A file was chosen: it is converted, whatever the filter says.
       button.SetTextMember(PathFolder(chosen));
-      BatchClock.RestartTimeMeasurement();
       rg_WenBenShuZuLei one;
       one.Add(chosen);
+      if (StopForRefusedTrees(one, PathFolder(chosen))) return;
+      BatchClock.RestartTimeMeasurement();
       OnFileListReady(one, CWString());
     }
   }
   FinishBatch(true);
+}
+
+bool rg_ZhuChuangKouLei::StopForRefusedTrees(const rg_WenBenShuZuLei& files, const CWString& root) {
+  std::vector<CWString> roots{AppendTrailingBackslash(StripTrailingBackslash(root))};
+  for (const CWString& file : files) {
+    const CWString own = TreeRootFor(file, root);
+    if (std::find(roots.begin(), roots.end(), own) == roots.end()) roots.push_back(own);
+  }
+  for (const CWString& each : roots) {
+    const CWString refused = RefusedLinkInBatchTrees(each);
+    if (refused.IsEmpty()) continue;
+    // The captions come back first: the batch is over while the box is up.
+    const bool closing = m_batch.closeRequested;
+    FinishBatch(false);
+    if (!closing) ShowMessageBox(BatchRefusedLinkText(refused), kBatchSummaryCaption, kBatchNoticeStyle);
+    return true;
+  }
+  return false;
 }
 
 void rg_ZhuChuangKouLei::RequestBatchStop() {
@@ -265,6 +291,13 @@ intptr_t rg_ZhuChuangKouLei::OnFilesDropped(CQzuObject* sender, int count, int i
 intptr_t rg_ZhuChuangKouLei::FileListReadyCallback(CQzuObject* receiver, CQzuObject*, intptr_t,
                                                    const rg_WenBenShuZuLei& files, const CWString& folder) {
   return static_cast<rg_ZhuChuangKouLei*>(receiver)->OnFileListReady(files, folder);
+}
+
+intptr_t rg_ZhuChuangKouLei::SkippedFolderCallback(CQzuObject* receiver, CQzuObject*, intptr_t,
+                                                   const CWString& folder) {
+  auto* window = static_cast<rg_ZhuChuangKouLei*>(receiver);
+  window->m_batch.tally.AddUnreadable(NameInBatch(folder, window->BatchRoot));
+  return 0;
 }
 
 intptr_t rg_ZhuChuangKouLei::FilesDroppedCallback(CQzuObject* receiver, CQzuObject* sender, intptr_t, int count,

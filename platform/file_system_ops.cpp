@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/folder_chain.h"
+
 namespace {
 
 bool SetError(int* error, int value) {
@@ -70,20 +72,16 @@ std::string FolderOfEntry(const std::string& path) {
 
 }  // namespace
 
-bool MayFollowLink(const std::string& path, const struct stat& link) {
-  if (link.st_uid == ::geteuid()) return true;
-  struct stat folder {};
-  return ::stat(FolderOfEntry(path).c_str(), &folder) == 0 && folder.st_uid == link.st_uid;
-}
-
 LinkedEntry FollowOwnLinks(std::string& path, struct stat& status) {
-  // As many links in a row as the system itself follows.
   for (int links = 0; links <= 40; ++links) {
-    if (::lstat(path.c_str(), &status) != 0) return LinkedEntry::None;
+    std::string name;
+    const OpenedFolder folder = OpenFolderOf(path, name);
+    if (!folder.IsOpen()) return errno == EACCES ? LinkedEntry::ForeignFolderLink : LinkedEntry::None;
+    if (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return LinkedEntry::None;
     if (!S_ISLNK(status.st_mode)) return LinkedEntry::Found;
-    if (!MayFollowLink(path, status)) return LinkedEntry::ForeignLink;
+    if (!MayFollowLinkIn(folder, status)) return LinkedEntry::ForeignLink;
     char target[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    const ssize_t n = ::readlinkat(folder.Fd(), name.c_str(), target, sizeof target);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return LinkedEntry::None;
     const std::string named(target, static_cast<size_t>(n));
     // A relative target starts from the link's folder, as the system reads it.
@@ -93,14 +91,15 @@ LinkedEntry FollowOwnLinks(std::string& path, struct stat& status) {
 }
 
 int OpenFollowingOwnLinks(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW, 0666);
+  const int fd = OpenEntry(path, flags);
   if (fd >= 0 || errno != ELOOP) return fd;
   std::string followed = path;
   struct stat st {};
   switch (FollowOwnLinks(followed, st)) {
     case LinkedEntry::Found:
-      return ::open(followed.c_str(), flags | O_NOFOLLOW, 0666);
+      return OpenEntry(followed, flags);
     case LinkedEntry::ForeignLink:
+    case LinkedEntry::ForeignFolderLink:
       errno = EACCES;
       return -1;
     case LinkedEntry::None:

@@ -31,29 +31,28 @@ bool RenameWithoutReplacing(const CWString& from, const CWString& to, int* error
 // the file system refuses the flag; open so that both ways are tested.
 bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int* error = nullptr);
 
-// Links in folders that others may write: a link is followed only when it
-// belongs to the user running the program, or to the owner of the folder it
-// stands in (who may replace anything in that folder anyway). A link anyone
-// else put there is never followed: what it names is neither read nor
-// written through it. Only links met as the last name of a path, and the
-// links they lead to, are looked at; the folders on the way are taken as
-// they are.
-
-// Whether the link at `path`, whose status (lstat) is `link`, may be followed.
-bool MayFollowLink(const std::string& path, const struct stat& link);
+// Links in folders that others may write: a link is followed only where
+// MayFollowLinkIn (platform/folder_chain.h) allows it, on every folder of a
+// path as well as at its last name. A link anyone else put there is never
+// followed: what it names is neither read nor written through it.
 
 // What stands at a path once its links are followed as far as they may be.
-enum class LinkedEntry { None, Found, ForeignLink };
+// ForeignFolderLink: a folder of the path is reached only through a link
+// that may not be followed, so nothing there may be looked at.
+enum class LinkedEntry { None, Found, ForeignLink, ForeignFolderLink };
 // Follows the link at `path` (a path of the system), and the link it names,
-// and so on, while each may be followed. Found: `path` becomes the path of
-// what they lead to (itself when it is no link) and `status` its status
-// (lstat). ForeignLink: a link on the way may not be followed; `path` names
-// that link and `status` is its own. None when nothing stands there in the
-// end (nothing at all, a dangling link, a loop).
+// and so on, while each may be followed, the folders of each path reached as
+// OpenFolderOf reaches them. Found: `path` becomes the path of what they lead
+// to (itself when it is no link) and `status` its status (lstat).
+// ForeignLink: a link at a last name may not be followed; `path` names that
+// link and `status` is its own. ForeignFolderLink: `path` is the path whose
+// folders could not be reached. None when nothing stands there in the end
+// (nothing at all, a dangling link, a loop).
 LinkedEntry FollowOwnLinks(std::string& path, struct stat& status);
 
-// open(2) of `path` with `flags`, following a link at its last name only as
-// FollowOwnLinks does: where a link may not be followed, -1 with errno
-// EACCES. What the links led to is opened without following a link there,
-// so that a link put in its place meanwhile is not followed either.
+// open(2) of `path` with `flags`, its folders reached as OpenFolderOf
+// reaches them and a link at its last name followed only as FollowOwnLinks
+// does: where a link may not be followed, -1 with errno EACCES. What the
+// links led to is opened without following a link there, so that a link put
+// in its place meanwhile is not followed either.
 int OpenFollowingOwnLinks(const std::string& path, int flags);

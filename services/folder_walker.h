@@ -4,7 +4,13 @@
 // each visited folder's matching files to the folder event. Sub-folders whose
 // names contain an exclusion keyword are not entered (the batch keeps out of
 // its own result and backup folders so). Folder links are not followed, so a
-// link loop cannot trap a walk.
+// link loop cannot trap a walk. The root is reached as OpenFolder
+// (platform/folder_chain.h) reaches it, and every sub-folder is opened from
+// its parent's open descriptor without following a link: a folder swapped
+// for a link after it was listed is not entered but reported as a folder
+// that could not be read. Each folder is pinned (PinnedFolder) while its
+// subtree is walked, so that the folder event's handler reads and writes the
+// listed files in the very folder that was listed.
 //
 // The walk runs on the UI thread and processes pending window messages after
 // every folder, so the window stays responsive and its stop button can set
@@ -14,6 +20,7 @@
 #include "common/arrays.h"
 #include "common/event.h"
 #include "common/object.h"
+#include "platform/folder_chain.h"
 
 namespace rg_Tavelkin_MingLingJi {
 
@@ -64,6 +71,12 @@ class rg_TavelkinBianLiZiMuLuLei : public CQzuObject {
   int32_t skippedFolders = 0;
   FolderEvent folderEvent;
   SkippedFolderEvent skippedFolderEvent;
+
+ private:
+  // The walk of `folder`, held as `held` (not open when it could not be
+  // reached).
+  int WalkHeld(const CWString& folder, OpenedFolder held, const CWString& filter, int includeSubFolders,
+               const CWString& exclusions);
 };
 
 }  // namespace rg_Tavelkin_MingLingJi

@@ -132,6 +132,18 @@ bool LibraryLoaded(const std::string& name) {
   return search.found;
 }
 
+void MakeSharedFolder(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path);
+  ::chmod(path.c_str(), 01777);
+}
+
+bool GiveToNobody(const std::filesystem::path& path) { return ::lchown(path.c_str(), 65534, 65534) == 0; }
+
+bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link) {
+  std::filesystem::create_symlink(target, link);
+  return GiveToNobody(link);
+}
+
 }  // namespace qzu_test
 
 void PrintTo(const CWString& text, std::ostream* os) {

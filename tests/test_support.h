@@ -69,4 +69,13 @@ bool ReturnsWithoutAWriter(const std::filesystem::path& fifo, const std::functio
 // process.
 bool LibraryLoaded(const std::string& name);
 
+// Links planted by someone else: a folder anyone may write (mode 1777, as
+// /tmp is) made at `path`, and entries given to nobody (uid and gid 65534),
+// a link itself and not what it names. False where the process may not give
+// files away (it is not root): the test then skips itself.
+void MakeSharedFolder(const std::filesystem::path& path);
+bool GiveToNobody(const std::filesystem::path& path);
+// A link at `link` to `target` that nobody made.
+bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link);
+
 }  // namespace qzu_test

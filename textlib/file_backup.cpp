@@ -6,15 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
 
 #include "common/utf.h"
 #include "textlib/file_name_clean.h"
 #include "textlib/file_write.h"
+#include "textlib/path_helpers.h"
 
 namespace {
 
@@ -24,29 +23,45 @@ constexpr int kMaxNumber = 100000;
 
 bool HasZeroUnit(const CWString& path) { return path.View().find(u'\0') != std::u16string_view::npos; }
 
-bool IsRegularFile(const std::string& path) {
+// A file's place: its folder, held open, and its name there.
+struct Place {
+  OpenedFolder folder;
+  std::string folderPath;
+  std::string name;
+};
+
+// The place of `path`, its folders reached as OpenFolderOf reaches them;
+// not open when a folder of it is missing (unless made) or reached only
+// through a link that may not be followed.
+Place PlaceOf(const CWString& path, int missing) {
+  Place place;
+  place.folder = OpenFolderOf(path.ToSystemPath(), place.name, missing);
+  place.folderPath = PathFolder(path).ToSystemPath();
+  return place;
+}
+
+bool StatusIn(const Place& place, const std::string& name, struct stat& st) {
+  return ::fstatat(place.folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool IsRegularFile(const Place& place, const std::string& name) {
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatusIn(place, name, st) && S_ISREG(st.st_mode);
 }
 
-bool Exists(const std::string& path) {
+bool Exists(const Place& place, const std::string& name) {
   struct stat st{};
-  return ::lstat(path.c_str(), &st) == 0;
+  return StatusIn(place, name, st);
 }
 
-bool MakeFolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return true;
-  const std::string folder = path.substr(0, slash);
-  std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return true;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
+// The name in the backup's folder of the n-th backup name.
+std::string NumberedName(const CWString& backupPath, int n) {
+  return PathFileName(NumberedPath(backupPath, n)).ToSystemPath();
 }
 
-// Every byte of the file at `path`, piece by piece.
-bool CopyBytes(const std::string& path, const FileByteSink& sink) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Every byte of the file `name` in `folder`, piece by piece.
+bool CopyBytes(const Place& place, const FileByteSink& sink) {
+  const int fd = ::openat(place.folder.Fd(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   constexpr size_t kPiece = 1 << 20;
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kPiece]);
@@ -64,15 +79,15 @@ bool CopyBytes(const std::string& path, const FileByteSink& sink) {
   return ok;
 }
 
-// Whether the files at `a` and `b` hold the same bytes (the same file
-// included).
-bool SameBytes(const std::string& a, const std::string& b) {
+// Whether the regular files `a` and `nameB` (in b's folder) hold the same
+// bytes (the same file included).
+bool SameBytes(const Place& a, const Place& b, const std::string& nameB) {
   struct stat sa{}, sb{};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  if (!StatusIn(a, a.name, sa) || !StatusIn(b, nameB, sb)) return false;
   if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
   if (sa.st_size != sb.st_size) return false;
-  const int fa = ::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  const int fb = fa < 0 ? -1 : ::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fa = ::openat(a.folder.Fd(), a.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fb = fa < 0 ? -1 : ::openat(b.folder.Fd(), nameB.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   bool same = fa >= 0 && fb >= 0;
   constexpr size_t kPiece = 1 << 16;
   std::unique_ptr<char[]> pa(new (std::nothrow) char[kPiece]), pb(new (std::nothrow) char[kPiece]);
@@ -99,27 +114,30 @@ bool SameBytes(const std::string& a, const std::string& b) {
   return same;
 }
 
-// A backup of `file` already kept under `backupPath` or one of the numbered
-// names taken beside it that holds the file's very bytes: a run that was cut
-// short and is made again keeps a file once, not once a run. Empty when
-// there is none.
-CWString IdenticalBackup(const std::string& source, const CWString& backupPath) {
+// A backup of `source` already kept under `backupPath` or one of the
+// numbered names taken beside it that holds the file's very bytes: a run that
+// was cut short and is made again keeps a file once, not once a run. Empty
+// when there is none.
+CWString IdenticalBackup(const Place& source, const Place& backup, const CWString& backupPath) {
   for (int n = 1; n <= kMaxNumber; ++n) {
-    const CWString candidate = NumberedPath(backupPath, n);
-    const std::string target = candidate.ToSystemPath();
-    if (!Exists(target)) break;
-    if (IsRegularFile(target) && SameBytes(source, target)) return candidate;
+    const std::string name = NumberedName(backupPath, n);
+    if (!Exists(backup, name)) break;
+    if (IsRegularFile(backup, name) && SameBytes(source, backup, name)) return NumberedPath(backupPath, n);
   }
   return CWString();
 }
 
-CWString CopyToFreeName(const CWString& file, const CWString& backupPath) {
-  const std::string source = file.ToSystemPath();
+// A copy of `source` under the first free numbered name of `backupPath`, with
+// the source's permission bits.
+CWString CopyToFreeName(const Place& source, const Place& backup, const CWString& backupPath) {
+  struct stat model{};
+  if (!StatusIn(source, source.name, model)) return CWString();
   int n = 1;
-  while (n <= kMaxNumber && Exists(NumberedPath(backupPath, n).ToSystemPath())) ++n;
+  while (n <= kMaxNumber && Exists(backup, NumberedName(backupPath, n))) ++n;
   FileReplacement copy;
-  if (n > kMaxNumber || !copy.Write(NumberedPath(backupPath, n), [&](const FileByteSink& sink) { return CopyBytes(source, sink); },
-                                    file))
+  if (n > kMaxNumber ||
+      !copy.WriteNew(backup.folder, backup.folderPath, NumberedName(backupPath, n),
+                     [&](const FileByteSink& sink) { return CopyBytes(source, sink); }, &model))
     return CWString();
   // Another keeper may take the free name meanwhile: then the next one.
   for (; n <= kMaxNumber; ++n) {
@@ -157,61 +175,53 @@ CWString NumberedPath(const CWString& path, int n) {
 CWString KeepCopyOf(const CWString& file, const CWString& backupPath, bool mayLink, bool* madeNew) {
   if (madeNew) *madeNew = false;
   if (file.IsEmpty() || backupPath.IsEmpty() || HasZeroUnit(file) || HasZeroUnit(backupPath)) return CWString();
-  const std::string source = file.ToSystemPath();
-  if (!IsRegularFile(source)) return CWString();
-  if (const CWString kept = IdenticalBackup(source, backupPath); !kept.IsEmpty()) return kept;
+  const Place source = PlaceOf(file, kFolderMustExist);
+  if (!source.folder.IsOpen() || !IsRegularFile(source, source.name)) return CWString();
+  const Place backup = PlaceOf(backupPath, kFolderMadeWhenMissing);
+  if (!backup.folder.IsOpen()) return CWString();
+  if (const CWString kept = IdenticalBackup(source, backup, backupPath); !kept.IsEmpty()) return kept;
   if (madeNew) *madeNew = true;
   if (mayLink) {
-    bool madeFolder = false;
     for (int n = 1; n <= kMaxNumber; ++n) {
-      const CWString candidate = NumberedPath(backupPath, n);
-      const std::string target = candidate.ToSystemPath();
-      if (::link(source.c_str(), target.c_str()) == 0) {
+      if (::linkat(source.folder.Fd(), source.name.c_str(), backup.folder.Fd(), NumberedName(backupPath, n).c_str(),
+                   0) == 0) {
         // The backup must be on the disk before the file it keeps is replaced.
-        FlushFolderOf(target);
-        return candidate;
+        FlushFolder(backup.folder);
+        return NumberedPath(backupPath, n);
       }
       if (errno == EEXIST) continue;
-      // The backup's folder is made when a link first finds it missing.
-      if (errno == ENOENT && !madeFolder) {
-        madeFolder = true;
-        if (!MakeFolderOf(target)) return CWString();
-        --n;
-        continue;
-      }
       // Any other failure (a file system without hard links, another one
       // mounted under the tree) leaves the copy.
       break;
     }
   }
-  if (!MakeFolderOf(backupPath.ToSystemPath())) return CWString();
-  return CopyToFreeName(file, backupPath);
+  return CopyToFreeName(source, backup, backupPath);
 }
 
 CWString MoveToBackup(const CWString& file, const CWString& backupPath) {
   if (file.IsEmpty() || backupPath.IsEmpty() || HasZeroUnit(file) || HasZeroUnit(backupPath)) return CWString();
-  const std::string source = file.ToSystemPath();
-  if (!IsRegularFile(source) || !MakeFolderOf(backupPath.ToSystemPath())) return CWString();
+  const Place source = PlaceOf(file, kFolderMustExist);
+  if (!source.folder.IsOpen() || !IsRegularFile(source, source.name)) return CWString();
+  const Place backup = PlaceOf(backupPath, kFolderMadeWhenMissing);
+  if (!backup.folder.IsOpen()) return CWString();
   // Its bytes already kept: the file itself goes.
-  if (const CWString kept = IdenticalBackup(source, backupPath); !kept.IsEmpty()) {
-    if (::unlink(source.c_str()) != 0) return CWString();
-    FlushFolderOf(source);
+  if (const CWString kept = IdenticalBackup(source, backup, backupPath); !kept.IsEmpty()) {
+    if (::unlinkat(source.folder.Fd(), source.name.c_str(), 0) != 0) return CWString();
+    FlushFolder(source.folder);
     return kept;
   }
   for (int n = 1; n <= kMaxNumber; ++n) {
-    const CWString candidate = NumberedPath(backupPath, n);
-    const std::string target = candidate.ToSystemPath();
     bool existed = false;
-    if (MoveWithoutReplacing(source, target, existed)) {
-      FlushFolderOf(target);
-      FlushFolderOf(source);
-      return candidate;
+    if (MoveWithoutReplacing(source.folder, source.name, backup.folder, NumberedName(backupPath, n), existed)) {
+      FlushFolder(backup.folder);
+      FlushFolder(source.folder);
+      return NumberedPath(backupPath, n);
     }
     if (!existed) break;
   }
   // Another file system: a copy first, and the file goes only once the copy
   // is on the disk.
-  const CWString kept = CopyToFreeName(file, backupPath);
-  if (!kept.IsEmpty() && ::unlink(source.c_str()) == 0) FlushFolderOf(source);
+  const CWString kept = CopyToFreeName(source, backup, backupPath);
+  if (!kept.IsEmpty() && ::unlinkat(source.folder.Fd(), source.name.c_str(), 0) == 0) FlushFolder(source.folder);
   return kept;
 }

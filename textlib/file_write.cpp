@@ -10,19 +10,17 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <random>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 
 #include "common/scratch_buffer.h"
 #include "platform/file_system_ops.h"
+#include "textlib/path_helpers.h"
 
 namespace {
 
@@ -83,13 +81,14 @@ mode_t ProcessUmask() {
 // The file that is really written: a link that may be followed is replaced
 // through its target, as opening the link for writing would, instead of
 // turning it into a file. A link someone else put there is not followed: it
-// is what the new file replaces. `path` becomes the path of what is
-// replaced, and `st` its status (lstat); false when nothing stands there.
-bool ResolveTarget(std::string& path, struct stat& st) {
+// is what the new file replaces. Found or ForeignLink: `path` becomes the
+// path of what is replaced, and `st` its status (lstat); None: nothing
+// stands there, and `path` stays; ForeignFolderLink: nothing may be written.
+LinkedEntry ResolveTarget(std::string& path, struct stat& st) {
   std::string followed = path;
-  if (FollowOwnLinks(followed, st) == LinkedEntry::None) return false;
-  path = std::move(followed);  // what the links lead to, or the link not to follow
-  return true;
+  const LinkedEntry entry = FollowOwnLinks(followed, st);
+  if (entry == LinkedEntry::Found || entry == LinkedEntry::ForeignLink) path = std::move(followed);
+  return entry;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -97,6 +96,7 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return std::string();
   return path.substr(0, slash == 0 ? 1 : slash);
 }
+
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -149,32 +149,37 @@ bool IsTemporaryName(const char* name) {
 
 // A name for the temporary that no other writer picks: the process, a count
 // and a random start, as letters and digits.
-std::string TemporaryName(const std::string& folder) {
+std::string TemporaryName() {
   static std::atomic<uint64_t> counter{std::random_device{}()};
   // Asked once: a child process that keeps the parent's number meets the
   // parent's names at worst, and then takes the next one.
   static const uint64_t pid = static_cast<uint64_t>(::getpid());
   uint64_t v = counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull ^ pid;
-  std::string name = (folder.empty() ? std::string() : folder + "/") + kTemporaryPrefix;
+  std::string name = kTemporaryPrefix;
   for (size_t i = 0; i < kTemporaryTagLength; ++i, v /= 62) name += kTagDigits[v % 62];
   return name;
 }
 
-// Removes the temporaries in `folder` that no writer holds locked: a writer
-// that died (killed, crashed, cut off by a power cut) left them. Each folder
-// once per process, which is enough, as a crash only leaves temporaries
-// behind for the next run. A folder this writer has just made holds none
-// left from before (`made`): it is only noted as swept.
-void RemoveStaleTemporaries(const std::string& folder, bool made = false) {
+// Removes the temporaries in `folder` (whose path is `path`) that no writer
+// holds locked: a writer that died (killed, crashed, cut off by a power cut)
+// left them. Each folder once per process, which is enough, as a crash only
+// leaves temporaries behind for the next run. A folder this writer has just
+// made holds none left from before (`made`): it is only noted as swept.
+void RemoveStaleTemporaries(const OpenedFolder& folder, const std::string& path, bool made) {
   static std::mutex lock;
   static std::unordered_set<std::string> swept;
   {
     std::lock_guard<std::mutex> guard(lock);
     if (swept.size() > 100000) swept.clear();  // only costs another look
-    if (!swept.insert(folder).second || made) return;
+    if (!swept.insert(path).second || made) return;
   }
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return;
+  const int listed = folder.Reopen(O_RDONLY | O_DIRECTORY);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return;
+  }
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     if (!IsTemporaryName(entry->d_name)) continue;
@@ -191,37 +196,22 @@ void RemoveStaleTemporaries(const std::string& folder, bool made = false) {
   ::closedir(dir);
 }
 
-// Makes the missing folder `folder` and those above it; true only when this
-// call made it (a failure shows as a failed open after it). The folder's
-// parent is most often there: one call then.
-bool MakeMissingFolder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0777) == 0) return true;
-  if (errno != ENOENT) return false;
-  std::error_code ec;
-  return std::filesystem::create_directories(folder, ec);
-}
-
-// Opens a new temporary in `folder` with permission bits `mode` (the umask
-// applies), locked for as long as it stays open, making the folder when it
-// is missing (`made` tells).
-int OpenTemporary(const std::string& folder, mode_t mode, std::string& temp, bool& made) {
-  bool triedFolder = false;
+// Opens a new temporary in `folder` (whose path is `path`) with permission
+// bits `mode` (the umask applies), locked for as long as it stays open.
+int OpenTemporary(const OpenedFolder& folder, const std::string& path, mode_t mode, std::string& temp, bool made) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = TemporaryName(folder);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temp = TemporaryName();
+    const int fd = ::openat(folder.Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST || errno == EINTR) continue;
-      if (errno != ENOENT || triedFolder || folder.empty()) return -1;
-      made = MakeMissingFolder(folder);
-      triedFolder = true;
-      continue;
+      return -1;
     }
     // Another process removing stale temporaries may have taken the new file
     // before its lock (and removed it, or is about to): then a new name is
     // tried.
     struct stat held{};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0) {
-      RemoveStaleTemporaries(folder, made);
+      RemoveStaleTemporaries(folder, path, made);
       return fd;
     }
     ::close(fd);
@@ -231,40 +221,39 @@ int OpenTemporary(const std::string& folder, mode_t mode, std::string& temp, boo
 
 std::atomic<bool> g_unnamedFilesAllowed{true};
 
-// Opens a new file without a name in `folder` (O_TMPFILE), making the folder
-// when it is missing (`made` tells): nothing can see or take it, and a crash
-// leaves nothing behind. -1 where the file system has no such files (the
-// caller then takes a named temporary) or the folder cannot be made.
-int OpenUnnamed(const std::string& folder, mode_t mode, bool& made) {
+// Opens a new file without a name in `folder` (O_TMPFILE): nothing can see
+// or take it, and a crash leaves nothing behind. -1 where the file system
+// has no such files (the caller then takes a named temporary).
+int OpenUnnamed(const OpenedFolder& folder, const std::string& path, mode_t mode, bool made) {
 #if defined(O_TMPFILE)
   // The name is given through /proc; without it, only named temporaries.
   static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
   if (!canLink || !g_unnamedFilesAllowed.load(std::memory_order_relaxed)) return -1;
-  const char* at = folder.empty() ? "." : folder.c_str();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int fd = ::open(at, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      // Temporaries that crashed writers left here before still go.
-      RemoveStaleTemporaries(folder, made);
-      return fd;
-    }
-    if (errno != ENOENT || attempt > 0 || folder.empty()) return -1;
-    made = MakeMissingFolder(folder);
-  }
+  const int fd = ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  // Temporaries that crashed writers left here before still go.
+  if (fd >= 0) RemoveStaleTemporaries(folder, path, made);
+  return fd;
 #else
   (void)folder;
+  (void)path;
   (void)mode;
   (void)made;
-#endif
   return -1;
+#endif
 }
 
 // The path under which the file open as `fd` can be given a name.
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-// Gives the open file `fd` the name `path`, which must not exist yet.
-bool LinkDescriptor(int fd, const std::string& path) {
-  return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+// Gives the open file `fd` the name `name` in `folder`, which must not exist
+// yet.
+bool LinkDescriptor(int fd, const OpenedFolder& folder, const std::string& name) {
+  return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+std::function<bool()>& BeforeReplacing() {
+  static std::function<bool()> hook;
+  return hook;
 }
 
 }  // namespace
@@ -273,7 +262,7 @@ FileReplacement::~FileReplacement() { Discard(); }
 
 void FileReplacement::Discard() {
   if (m_fd < 0) return;
-  if (!m_temp.empty()) ::unlink(m_temp.c_str());
+  if (!m_temp.empty()) ::unlinkat(m_folder.Fd(), m_temp.c_str(), 0);
   ::close(m_fd);
   m_fd = -1;
 }
@@ -284,39 +273,67 @@ bool FileReplacement::Write(const CWString& path, const std::function<bool(const
   // A zero unit would end the name early at the system call and write some
   // other file: refuse such a path instead.
   if (path.IsEmpty() || path.View().find(u'\0') != std::u16string_view::npos) return false;
-  m_target = path.ToSystemPath();
+  std::string target = path.ToSystemPath();
   struct stat old{};
-  const bool hadOld = ResolveTarget(m_target, old);
+  const LinkedEntry entry = ResolveTarget(target, old);
+  if (entry == LinkedEntry::ForeignFolderLink) return false;
+  const bool hadOld = entry != LinkedEntry::None;
   struct stat liked{};
+  std::string likePath = like.ToSystemPath();
   // (The target itself as its own model is the old file, already looked at.)
-  const bool hasLike = !like.IsEmpty() && like != path && ::stat(like.ToSystemPath().c_str(), &liked) == 0;
-  return WriteTo(hadOld ? &old : nullptr, hasLike ? &liked : nullptr, produce);
+  const bool hasLike = !like.IsEmpty() && like != path && FollowOwnLinks(likePath, liked) == LinkedEntry::Found;
+  return WriteTo(target, hadOld ? &old : nullptr, hasLike ? &liked : nullptr, produce);
 }
 
 bool FileReplacement::Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
                             const KnownFileStatus& known) {
   Discard();
   if (path.IsEmpty() || path.View().find(u'\0') != std::u16string_view::npos) return false;
-  m_target = path.ToSystemPath();
+  std::string target = path.ToSystemPath();
   struct stat old{};
   bool hadOld = false;
   if (!known.targetSeen || (!known.targetMissing && S_ISLNK(known.target.st_mode))) {
-    hadOld = ResolveTarget(m_target, old);  // a link is followed here
+    const LinkedEntry entry = ResolveTarget(target, old);  // a link is followed here
+    if (entry == LinkedEntry::ForeignFolderLink) return false;
+    hadOld = entry != LinkedEntry::None;
   } else if (!known.targetMissing) {
     old = known.target;
     hadOld = true;
   }
-  return WriteTo(hadOld ? &old : nullptr, known.model, produce);
+  return WriteTo(target, hadOld ? &old : nullptr, known.model, produce);
 }
 
-bool FileReplacement::WriteTo(const struct stat* old, const struct stat* liked,
+bool FileReplacement::WriteTo(const std::string& target, const struct stat* old, const struct stat* liked,
                               const std::function<bool(const FileByteSink&)>& produce) {
   // A link here is one that may not be followed: the new file replaces the
   // link, and nothing of what it names is looked at or taken.
   const bool foreignLink = old && S_ISLNK(old->st_mode);
   if (old && !S_ISREG(old->st_mode) && !foreignLink) return false;  // never replace a folder or a device
+  // The folder is held from here on: the new file is made, named and put in
+  // place in it, whatever is renamed or swapped along its path meanwhile.
+  m_madeFolder = false;
+  m_folder = OpenFolderOf(target, m_name, kFolderMadeWhenMissing, &m_madeFolder);
+  if (!m_folder.IsOpen()) return false;
+  m_folderPath = FolderOf(target);
+  return WriteHere(old, liked, produce);
+}
+
+bool FileReplacement::WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
+                               const std::function<bool(const FileByteSink&)>& produce, const struct stat* model) {
+  Discard();
+  m_folder = folder;
+  if (!m_folder.IsOpen()) return false;
+  m_folderPath = folderPath;
+  m_name = name;
+  m_madeFolder = false;
+  return WriteHere(nullptr, model, produce);
+}
+
+bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked,
+                                const std::function<bool(const FileByteSink&)>& produce) {
+  const bool foreignLink = old && S_ISLNK(old->st_mode);
   // A file we may not write stays as it is, as it would with a plain open.
-  if (old && !foreignLink && ::access(m_target.c_str(), W_OK) != 0) return false;
+  if (old && !foreignLink && ::faccessat(m_folder.Fd(), m_name.c_str(), W_OK, 0) != 0) return false;
   const struct stat* model = liked ? liked : foreignLink ? nullptr : old;
 
   // The temporary sits in the target's own folder so that the rename stays on
@@ -325,9 +342,8 @@ bool FileReplacement::WriteTo(const struct stat* old, const struct stat* liked,
   const mode_t created = model ? (model->st_mode & 0777) : 0666;
   m_targetMissing = old == nullptr;
   m_temp.clear();
-  m_madeFolder = false;
-  int fd = OpenUnnamed(FolderOf(m_target), created, m_madeFolder);
-  if (fd < 0) fd = OpenTemporary(FolderOf(m_target), created, m_temp, m_madeFolder);
+  int fd = OpenUnnamed(m_folder, m_folderPath, created, m_madeFolder);
+  if (fd < 0) fd = OpenTemporary(m_folder, m_folderPath, created, m_temp, m_madeFolder);
   if (fd < 0) return false;
   m_fd = fd;
 
@@ -362,8 +378,8 @@ bool FileReplacement::Commit(FolderFlushes* later) {
   // without looking learns otherwise.
   if (m_targetMissing) {
     bool existed = false;
-    const bool placed = m_temp.empty() ? LinkDescriptor(m_fd, m_target)
-                                       : MoveWithoutReplacing(m_temp, m_target, existed);
+    const bool placed = m_temp.empty() ? LinkDescriptor(m_fd, m_folder, m_name)
+                                       : MoveWithoutReplacing(m_folder, m_temp, m_folder, m_name, existed);
     if (placed) {
       m_temp.clear();
       FinishCommit(later);
@@ -383,8 +399,8 @@ bool FileReplacement::Commit(FolderFlushes* later) {
     }
     std::string temp;
     for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-      const std::string name = TemporaryName(FolderOf(m_target));
-      if (LinkDescriptor(m_fd, name)) temp = name;
+      const std::string name = TemporaryName();
+      if (LinkDescriptor(m_fd, m_folder, name)) temp = name;
       else if (errno != EEXIST) break;
     }
     if (temp.empty()) {
@@ -395,7 +411,8 @@ bool FileReplacement::Commit(FolderFlushes* later) {
   }
   // The lock is held until the file has its name: until then a crash leaves
   // the old file, whole.
-  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+  if ((BeforeReplacing() && !BeforeReplacing()()) ||
+      ::renameat(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
     Discard();
     return false;
   }
@@ -408,31 +425,33 @@ void FileReplacement::FinishCommit(FolderFlushes* later) {
   m_fd = -1;
   // The name is in place; a folder that cannot be flushed (some file
   // systems refuse) does not make it undone.
-  if (later) later->NoteNameIn(m_target);
-  else FlushFolderOf(m_target);
+  if (later) later->NoteNameIn(m_folder, m_folderPath);
+  else FlushFolder(m_folder);
 }
 
 bool FileReplacement::CommitWithoutReplacing(const CWString& path, bool& existed) {
   existed = false;
   if (m_fd < 0 || path.View().find(u'\0') != std::u16string_view::npos) return false;
-  const std::string target = path.ToSystemPath();
+  const std::string name = PathFileName(path).ToSystemPath();
   if (m_temp.empty()) {
-    if (!LinkDescriptor(m_fd, target)) {
+    if (!LinkDescriptor(m_fd, m_folder, name)) {
       existed = errno == EEXIST;
       return false;
     }
-  } else if (!MoveWithoutReplacing(m_temp, target, existed)) {
+  } else if (!MoveWithoutReplacing(m_folder, m_temp, m_folder, name, existed)) {
     return false;
   }
+  m_temp.clear();
   ::close(m_fd);
   m_fd = -1;
-  FlushFolderOf(target);
+  FlushFolder(m_folder);
   return true;
 }
 
-bool MoveWithoutReplacing(const std::string& from, const std::string& to, bool& existed) {
+bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& from, const OpenedFolder& toFolder,
+                          const std::string& to, bool& existed) {
   existed = false;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (::renameat2(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) {
     existed = true;
     return false;
@@ -440,11 +459,11 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to, bool& 
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // A file system without that rename: a second name, which fails where
   // something exists, then the first name goes.
-  if (::link(from.c_str(), to.c_str()) != 0) {
+  if (::linkat(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), 0) != 0) {
     existed = errno == EEXIST;
     return false;
   }
-  ::unlink(from.c_str());
+  ::unlinkat(fromFolder.Fd(), from.c_str(), 0);
   return true;
 }
 
@@ -464,28 +483,26 @@ int WriteFileBytes(const CWString& path, const CQzuMem& data) {
 
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed); }
 
-bool FlushFolderOf(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SetBeforeReplacingForTests(std::function<bool()> hook) { BeforeReplacing() = std::move(hook); }
+
+bool FlushFolder(const OpenedFolder& folder) {
+  const int fd = folder.Reopen(O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
 }
 
-void FolderFlushes::NoteNameIn(const std::string& path) {
-  std::string folder = FolderOf(path);
-  if (m_waiting && folder == m_folder) return;
+void FolderFlushes::NoteNameIn(const OpenedFolder& folder, const std::string& path) {
+  if (m_fd >= 0 && path == m_path) return;
   Flush();
-  m_folder = std::move(folder);
-  m_waiting = true;
+  m_fd = folder.Reopen(O_RDONLY | O_DIRECTORY);
+  m_path = path;
 }
 
 void FolderFlushes::Flush() {
-  if (!m_waiting) return;
-  m_waiting = false;
-  const int fd = ::open(m_folder.empty() ? "." : m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (m_fd < 0) return;
+  ::fsync(m_fd);
+  ::close(m_fd);
+  m_fd = -1;
 }

@@ -10,6 +10,7 @@
 
 #include "common/mem.h"
 #include "common/wstring.h"
+#include "platform/folder_chain.h"
 
 // Takes the next piece of the file; false when it could not be written.
 using FileByteSink = std::function<bool(const void* data, size_t size)>;
@@ -44,19 +45,22 @@ class FolderFlushes {
   FolderFlushes(const FolderFlushes&) = delete;
   FolderFlushes& operator=(const FolderFlushes&) = delete;
 
-  // Notes that the folder holding `path` has new names; the folder noted
-  // before is flushed when it is another one.
-  void NoteNameIn(const std::string& path);
+  // Notes that `folder`, whose path is `path`, has new names; the folder
+  // noted before is flushed when it is another one.
+  void NoteNameIn(const OpenedFolder& folder, const std::string& path);
   // Flushes the waiting folder, if any.
   void Flush();
 
  private:
-  std::string m_folder;
-  bool m_waiting = false;
+  std::string m_path;
+  int m_fd = -1;  // the waiting folder, opened to be flushed
 };
 
 // One new file for a target path, written in full first and put in place
-// afterwards. The new file has no name while it is written (O_TMPFILE), so a
+// afterwards. The target's folder is reached as OpenFolderOf reaches it (a
+// link on the way that may not be followed fails the write) and held open:
+// the new file is made, named and put in place in that very folder. The new
+// file has no name while it is written (O_TMPFILE), so a
 // crash leaves nothing; it takes the target's name in one step where nothing
 // stands there, else a temporary name beside the target first. Where the
 // file system has no files without a name, it is written under that
@@ -82,17 +86,25 @@ class FileReplacement {
   // file `like` when given and there, else of the file at `path`, else 0666
   // less the umask. A link at `path` is written through: the file it names is the
   // target; but a link that may not be followed (someone else's, see
-  // MayFollowLink) is itself replaced by the new file, which then takes
+  // MayFollowLinkIn) is itself replaced by the new file, which then takes
   // nothing of what the link names (its bits and owner are those of `like`,
   // else of a new file). False, leaving nothing behind, when the target is not a regular
-  // file or may not be written, when a write fails or `produce` returns
-  // false. An empty path, or one holding a zero unit, gives false.
+  // file or may not be written, when a folder of its path (or of where its
+  // links lead) is reached only through a link that may not be followed,
+  // when a write fails or `produce` returns false. An empty path, or one
+  // holding a zero unit, gives false.
   bool Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
              const CWString& like = CWString());
   // The same where the caller has just looked at the target and the model
   // file itself.
   bool Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
              const KnownFileStatus& known);
+  // Writes a new file for the free name `name` in `folder` (whose path is
+  // `folderPath`), held as it is instead of being reached again by a path;
+  // the new file takes the permission bits and owner of `model` when given.
+  // It is put in place with CommitWithoutReplacing.
+  bool WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
+                const std::function<bool(const FileByteSink&)>& produce, const struct stat* model);
   // Puts the written file in place of the target, replacing what was there
   // when the write began, and flushes the folder so that the change survives
   // a power cut; with `later`, that flush is left to it. Where nothing stood
@@ -104,19 +116,25 @@ class FileReplacement {
   bool NameTaken() const { return m_nameTaken; }
   // The last Write made the target's folder: nothing else stood in it then.
   bool MadeFolder() const { return m_madeFolder; }
-  // Puts the written file at `path` (in the same folder as the target) only
-  // where nothing exists yet; `existed` tells a taken name from a failure.
+  // Puts the written file at `path` (in the same folder as the target: only
+  // its last name is used) only where nothing exists yet; `existed` tells a
+  // taken name from a failure.
   bool CommitWithoutReplacing(const CWString& path, bool& existed);
 
  private:
   void Discard();
   void FinishCommit(FolderFlushes* later);
-  bool WriteTo(const struct stat* old, const struct stat* model,
+  bool WriteTo(const std::string& target, const struct stat* old, const struct stat* model,
                const std::function<bool(const FileByteSink&)>& produce);
+  // The write into m_folder, held already.
+  bool WriteHere(const struct stat* old, const struct stat* model,
+                 const std::function<bool(const FileByteSink&)>& produce);
 
   int m_fd = -1;
-  std::string m_temp;  // empty while the new file has no name
-  std::string m_target;
+  OpenedFolder m_folder;     // the target's folder
+  std::string m_folderPath;  // its path
+  std::string m_name;        // the target's name in it
+  std::string m_temp;        // the new file's name in it; empty while it has none
   bool m_targetMissing = false;  // nothing stood at the target when the write began
   bool m_nameTaken = false;
   bool m_madeFolder = false;
@@ -133,15 +151,24 @@ int WriteFileFrom(const CWString& path, const std::function<bool(const FileByteS
 // WriteFileFrom with every byte of `data`.
 int WriteFileBytes(const CWString& path, const CQzuMem& data);
 
-// Renames `from` to `to` only where nothing exists at `to` (`existed` tells
-// a taken name from a failure); never replaces anything.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to, bool& existed);
+// Renames `from` in `fromFolder` to `to` in `toFolder` only where nothing
+// exists at `to` (`existed` tells a taken name from a failure); never
+// replaces anything.
+bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& from, const OpenedFolder& toFolder,
+                          const std::string& to, bool& existed);
 
 // For tests: false makes every FileReplacement take a named temporary, as on
 // a file system without files that have no name; true (the start) tries a
 // file without a name first. Set it while no write is under way.
 void SetUnnamedFilesAllowed(bool allowed);
 
-// Flushes the folder that holds `path`, so that names made or removed in it
-// survive a power cut. False when it cannot be opened or flushed.
-bool FlushFolderOf(const std::string& path);
+// For tests: `hook`, when set, runs just before a FileReplacement puts its
+// file in place over an existing target; when it answers false the commit
+// fails there, as a rename the file system refuses would (an append-only
+// folder), with the old file in place. Set it while no write is under way;
+// an empty function ends it.
+void SetBeforeReplacingForTests(std::function<bool()> hook);
+
+// Flushes `folder`, so that names made or removed in it survive a power cut.
+// False when it cannot be flushed.
+bool FlushFolder(const OpenedFolder& folder);

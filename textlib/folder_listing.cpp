@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/folder_chain.h"
 #include "textlib/name_pattern.h"
 #include "textlib/path_helpers.h"
 
@@ -50,8 +52,16 @@ std::vector<CWString> ReadNames(const CWString& folder, EntryKind wanted, bool s
   unreadable = true;
   // A zero unit would end the path early at the system call: another folder.
   if (folder.View().find(u'\0') != std::u16string_view::npos) return names;
-  DIR* dir = ::opendir(folder.ToSystemPath().c_str());
-  if (!dir) return names;
+  // The folder is reached as every folder is (a link on the way only where
+  // it may be followed), and a folder a walk holds is read as held.
+  const OpenedFolder held = OpenFolder(folder.ToSystemPath());
+  const int listed = held.Reopen(O_RDONLY | O_DIRECTORY);
+  if (listed < 0) return names;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return names;
+  }
   const int fd = ::dirfd(dir);
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {

@@ -3,6 +3,9 @@
 // patterns. Only regular files and folders are listed; hidden entries (names
 // starting with ".") are skipped, and links to folders are never followed, so
 // a link loop cannot trap a walk. A link to a regular file counts as a file.
+// The folder itself is reached as OpenFolder (platform/folder_chain.h)
+// reaches it: a folder behind a link that may not be followed is not read,
+// and a folder a walk has pinned is read as it holds it.
 #include "common/arrays.h"
 #include "common/wstring.h"
 

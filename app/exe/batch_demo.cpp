@@ -6,13 +6,19 @@
 //                        picture and a program named .txt (skipped), a file
 //                        whose result cannot be written (failed) and
 //                        subtitles with emoji written as ANSI (replaced)
+//   batch_demo links     the result folder beside the tree is a link another
+//                        user (nobody) made: the box that stops the batch
+//                        before its first file (run as root)
 // The tree is removed when the program ends.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -68,10 +74,23 @@ void AddTroubles(const std::string& root) {
   QDir().mkpath(QString::fromStdString(parent + "/转换结果/资料/文件0.txt"));
 }
 
+// The result folder beside the tree, made beforehand by nobody as a link to
+// a folder of theirs.
+void PlantResultLink(const std::string& root) {
+  const std::string parent = root.substr(0, root.rfind('/'));
+  const std::string theirs = parent + "/别人的文件夹";
+  QDir().mkpath(QString::fromStdString(theirs));
+  const std::string link = parent + "/转换结果";
+  if (::symlink(theirs.c_str(), link.c_str()) != 0 || ::lchown(link.c_str(), 65534, 65534) != 0 ||
+      ::chown(theirs.c_str(), 65534, 65534) != 0)
+    std::fprintf(stderr, "batch_demo links: the link cannot be given to nobody (not root?)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool running = argc < 2 || std::strcmp(argv[1], "summary") != 0;
+  const bool links = argc >= 2 && std::strcmp(argv[1], "links") == 0;
+  const bool running = !links && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
   PrepareQtEnvironment();
   QApplication app(argc, argv);
   InitializeFramework();
@@ -82,7 +101,8 @@ int main(int argc, char** argv) {
   QTemporaryDir scratch;
   const std::string root = scratch.path().toStdString() + "/资料";
   MakeTree(root, running ? 400 : 6);
-  if (!running) AddTroubles(root);
+  if (links) PlantResultLink(root);
+  else if (!running) AddTroubles(root);
 
   rg_Ombrine_app::rg_startup_class program;
   if (rg_Ombrine_app::StartProgram(program) != 0) return 1;

@@ -19,6 +19,7 @@
 #include "common/arrays.h"
 #include "conversion_fakes.h"
 #include "test_support.h"
+#include "textlib/file_write.h"
 #include "textlib/folder_listing.h"
 
 using namespace rg_Ombrine_app;
@@ -351,6 +352,26 @@ TEST(KeepingFiles, ARunCutShortAndMadeAgainKeepsTheOriginalOnce) {
     ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
     const std::map<std::string, std::string> expected = {{"x.txt", Bytes(kUtf8)}, {"原文件备份/x.txt", Bytes(kGbk)}};
     EXPECT_EQ(Tree(b.dir.path()), expected);
+  }
+}
+
+// A replacement whose last step fails (the rename a folder refuses, as an
+// append-only one does) leaves the file in place, and the backup it rests
+// on goes only when this run made it: one an earlier run kept, holding the
+// same bytes, stays.
+TEST(KeepingFiles, AFailedReplacementRemovesOnlyTheBackupItMade) {
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "kept by an earlier run" : "made now");
+    Batch b;
+    b.options.outputCharsetIndex = 2;
+    qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+    if (earlier) qzu_test::WriteFileText(b.At("原文件备份/x.txt"), Bytes(kGbk));
+    const auto before = Tree(b.dir.path());
+    SetBeforeReplacingForTests([] { return false; });
+    const CWString result = b.Convert(b.At("x.txt"));
+    SetBeforeReplacingForTests(nullptr);
+    EXPECT_EQ(result, CWString(u"0"));
+    EXPECT_EQ(Tree(b.dir.path()), before);
   }
 }
 

@@ -132,4 +132,35 @@ TEST(MoveToBackup, MovesWithoutReplacingAndCopiesAcrossFileSystems) {
   EXPECT_EQ(qzu_test::ReadFileText(shm.path() / "y (2).txt"), "3");
 }
 
+// A file, or a backup place, reached only through a link another user
+// planted in a shared folder: nothing is kept, moved or made there, and the
+// file stays where it was. Through the user's own link backups are kept.
+TEST(KeepCopyOf, KeepsNothingThroughAnotherUsersLinkOnTheWay) {
+  qzu_test::TempDir dir;
+  const fs::path secret = dir.path() / "private";
+  const fs::path shared = dir.path() / "T";
+  qzu_test::WriteFileText(secret / "p.txt", "secret");
+  qzu_test::WriteFileText(dir.path() / "x.txt", "x");
+  qzu_test::MakeSharedFolder(shared);
+  fs::create_directory_symlink(secret, shared / "own");
+  if (!qzu_test::PlantLink(secret, shared / "planted")) GTEST_SKIP() << "the process may not give files away";
+  for (const bool mayLink : {true, false}) {
+    EXPECT_TRUE(KeepCopyOf(P(dir.path() / "x.txt"), P(shared / "planted" / "b" / "x.txt"), mayLink).IsEmpty());
+    EXPECT_TRUE(KeepCopyOf(P(shared / "planted" / "p.txt"), P(dir.path() / "b" / "p.txt"), mayLink).IsEmpty());
+  }
+  EXPECT_TRUE(MoveToBackup(P(dir.path() / "x.txt"), P(shared / "planted" / "x.txt")).IsEmpty());
+  EXPECT_TRUE(MoveToBackup(P(shared / "planted" / "p.txt"), P(dir.path() / "b" / "p.txt")).IsEmpty());
+  EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "x.txt"), "x");
+  EXPECT_EQ(qzu_test::ReadFileText(secret / "p.txt"), "secret");
+  EXPECT_FALSE(fs::exists(secret / "b"));
+  EXPECT_FALSE(fs::exists(secret / "x.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "b"));
+
+  EXPECT_EQ(KeepCopyOf(P(dir.path() / "x.txt"), P(shared / "own" / "b" / "x.txt"), true),
+            P(shared / "own" / "b" / "x.txt"));
+  EXPECT_EQ(qzu_test::ReadFileText(secret / "b" / "x.txt"), "x");
+  EXPECT_EQ(MoveToBackup(P(shared / "own" / "p.txt"), P(dir.path() / "b" / "p.txt")), P(dir.path() / "b" / "p.txt"));
+  EXPECT_FALSE(fs::exists(secret / "p.txt"));
+}
+
 }  // namespace

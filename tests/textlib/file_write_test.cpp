@@ -372,3 +372,50 @@ TEST_P(BothKindsOfNewFile, ReplacesAnotherUsersLinkInsteadOfWritingThroughIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of the target's path reached only through a link another user
+// planted in a shared folder: nothing is written there, no folder is made
+// there, whatever the caller says it saw, and a link at the last name that
+// leads through it is not written through either. Through the user's own
+// link the write goes on. A pinned folder is written into as pinned, after a
+// link took its name.
+TEST_P(BothKindsOfNewFile, NeverWritesThroughAnotherUsersLinkOnTheWay) {
+  qzu_test::TempDir dir;
+  const fs::path secret = dir.path() / "private";
+  const fs::path shared = dir.path() / "T";
+  qzu_test::WriteFileText(secret / "p.txt", "secret");
+  qzu_test::MakeSharedFolder(shared);
+  fs::create_directory_symlink(secret, shared / "own");
+  if (!qzu_test::PlantLink(secret, shared / "planted")) GTEST_SKIP() << "the process may not give files away";
+  fs::create_symlink(shared / "planted" / "p.txt", shared / "last");
+  const auto produce = [](const FileByteSink& sink) { return sink("new", 3); };
+  KnownFileStatus free;
+  free.targetSeen = true;
+  free.targetMissing = true;
+
+  EXPECT_EQ(WriteFileBytes(P(shared / "planted" / "p.txt"), Mem("new")), 0);
+  EXPECT_EQ(WriteFileBytes(P(shared / "planted" / "sub" / "q.txt"), Mem("new")), 0);
+  EXPECT_EQ(WriteFileBytes(P(shared / "last"), Mem("new")), 0);
+  FileReplacement file;
+  EXPECT_FALSE(file.Write(P(shared / "planted" / "n.txt"), produce, free));
+  EXPECT_EQ(qzu_test::ReadFileText(secret / "p.txt"), "secret");
+  EXPECT_EQ(EntriesIn(secret), 1u);
+  EXPECT_TRUE(fs::is_symlink(shared / "last"));
+
+  EXPECT_EQ(WriteFileBytes(P(shared / "own" / "p.txt"), Mem("own")), 1);
+  EXPECT_EQ(qzu_test::ReadFileText(secret / "p.txt"), "own");
+
+  const fs::path tree = dir.path() / "tree";
+  fs::create_directories(tree / "d");
+  PinnedFolder pin;
+  pin.Pin((tree / "d").string(), OpenFolder((tree / "d").string()));
+  fs::rename(tree / "d", tree / "moved");
+  fs::create_directory_symlink(secret, tree / "d");
+  EXPECT_EQ(WriteFileBytes(P(tree / "d" / "x.txt"), Mem("x")), 1);
+  EXPECT_EQ(qzu_test::ReadFileText(tree / "moved" / "x.txt"), "x");
+  EXPECT_FALSE(fs::exists(secret / "x.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+// OpenedFolder and PinnedFolder: a path's folders reached one name at a
+// time, each opened relative to the folder before it (O_DIRECTORY |
+// O_NOFOLLOW), so that a link met on the way is seen where it stands and
+// followed only by the rule of MayFollowLinkIn, and a folder held by its
+// descriptor, so that what is read, made, renamed or linked in it stays in
+// that folder whatever is renamed or swapped for a link along its path
+// meanwhile (as find, rm -r and fts work). The reader of whole files, the
+// file writer, the backup and the folder walker all reach their folders
+// here. Paths are those of the system (CWString::ToSystemPath); a path that
+// holds a zero byte, or is longer than the system takes (PATH_MAX), is
+// refused as the system would refuse it. Any thread; a pin serves the
+// thread that made it.
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+// A folder held open (O_PATH: it may be walked through and named in the *at
+// calls, whatever its read permission). Copies share the descriptor, which
+// is closed when the last of them goes: a pin's folder can be handed out
+// and kept without a system call.
+class OpenedFolder {
+ public:
+  OpenedFolder() = default;
+  // Takes `fd`; -1 makes a folder that is not open.
+  explicit OpenedFolder(int fd);
+
+  int Fd() const { return m_held ? m_held->fd : -1; }
+  bool IsOpen() const { return m_held != nullptr; }
+  // A descriptor of its own for the same folder, opened with `flags` (such
+  // as O_RDONLY to list it, or to flush it), which the caller closes; -1 on
+  // failure.
+  int Reopen(int flags) const;
+  // The folder's status; false when it cannot be had.
+  bool Status(struct stat& status) const;
+
+ private:
+  struct Held {
+    explicit Held(int d) : fd(d) {}
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    int fd;
+  };
+  std::shared_ptr<const Held> m_held;
+};
+
+// Links in folders that others may write, as the kernel's protected_symlinks
+// treats them: a link is followed only when it belongs to the user running
+// the program, or to the owner of the folder it stands in (who may replace
+// anything in that folder anyway). Whether the link whose own status (lstat)
+// is `link`, standing in `folder`, may be followed.
+bool MayFollowLinkIn(const OpenedFolder& folder, const struct stat& link);
+
+// What OpenFolder and OpenFolderOf do with a folder that is not there.
+inline constexpr int kFolderMustExist = 0;
+inline constexpr int kFolderMadeWhenMissing = 1;
+
+// Opens the folder `path`, one name at a time from the nearest pinned folder
+// that leads the path (see PinnedFolder), else from "/" (or the current
+// folder for a relative path). Every link on the way is followed only where
+// MayFollowLinkIn allows, and each link its target leads to is looked at the
+// same way. With kFolderMadeWhenMissing the missing folders are made (0777
+// less the umask), and `made`, when given, tells whether the last one was
+// made by this call. Not open on failure, with errno: EACCES where a link on
+// the way may not be followed, ENOENT, ENOTDIR, ELOOP (too many links),
+// ENAMETOOLONG...
+OpenedFolder OpenFolder(const std::string& path, int missing = kFolderMustExist, bool* made = nullptr);
+
+// The same for the folder that holds the last name of `path`, which goes to
+// `name` ("." for the current folder's entries named alone). A path that
+// ends in "/" has no last name: EISDIR.
+OpenedFolder OpenFolderOf(const std::string& path, std::string& name, int missing = kFolderMustExist,
+                          bool* made = nullptr);
+
+// The folder `name` in `parent`, never through a link: a link there fails
+// with ENOTDIR, whoever made it.
+OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name);
+
+// openat(2) of the entry at `path` itself with `flags` | O_NOFOLLOW (a link
+// there fails with ELOOP), its folders reached as OpenFolderOf reaches them.
+int OpenEntry(const std::string& path, int flags);
+
+// The status of the entry at `path` itself (as lstat), its folders reached
+// as OpenFolderOf reaches them; false with errno when there is none.
+bool StatEntry(const std::string& path, struct stat& status);
+
+// While a PinnedFolder lives, a path that `path` leads is reached from its
+// folder, never again by the names of `path`: what a walk listed is the
+// folder its files are read from and written to, even once a folder on the
+// way has been renamed or swapped for a link. A pin serves the thread that
+// made it, and must go on that thread. Neither copied nor moved.
+class PinnedFolder {
+ public:
+  PinnedFolder() = default;
+  ~PinnedFolder() { Unpin(); }
+  PinnedFolder(const PinnedFolder&) = delete;
+  PinnedFolder& operator=(const PinnedFolder&) = delete;
+
+  // Pins `folder` as the folder of `path` (a trailing "/" is dropped), letting
+  // go of the pin held before; a folder that is not open pins nothing.
+  void Pin(const std::string& path, OpenedFolder folder);
+  void Unpin();
+  bool IsPinned() const { return m_folder.IsOpen(); }
+  const std::string& Path() const { return m_path; }
+  const OpenedFolder& Folder() const { return m_folder; }
+
+ private:
+  std::string m_path;
+  OpenedFolder m_folder;
+};
