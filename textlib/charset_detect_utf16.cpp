@@ -113,15 +113,31 @@ bool Utf8AsItStands(const uint8_t* p, size_t size) {
   return CountUtf8Sequences(p, size - Utf8CutTailLength(p, size), 0).invalid == 0;
 }
 
+// Whether control characters, zero bytes among them, are at most one in a
+// hundred bytes of `p[0, size)` (no stray one or two allowed: in a short
+// text they are a share of its own).
+bool FewControlBytes(const uint8_t* p, size_t size) {
+  const size_t allowed = size * kControlsPerHundred / 100;
+  size_t controls = 0;
+  for (size_t i = 0; i < size; ++i)
+    if (OtherControl(p[i]) && ++controls > allowed) return false;
+  return true;
+}
+
 }  // namespace
 
 CWString DetectUnmarkedUtf16(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
-  const size_t block = std::min(size, kUnmarkedUtf16Block) & ~size_t{1};
-  const bool cut = size > block;  // the text goes on past the block, or by half a unit
+  const bool cut = size > kUnmarkedUtf16Block;  // the text goes on past the block
+  if (!cut && (size & 1)) return CWString();      // half a unit at its end: no UTF-16 text
+  const size_t block = std::min(size, kUnmarkedUtf16Block);
   if (block == 0) return CWString();
   const ControlByteCounts counts = CountControlBytes(p, block);
   if (counts.controls == 0) return CWString();  // most text, after one quick look
+  // ASCII or UTF-8 with a stray zero byte or control character, one in a
+  // hundred bytes at most, is what it reads as (its units would mostly be
+  // Chinese ideographs).
+  if (counts.zero && Utf8AsItStands(p, block) && FewControlBytes(p, block)) return CWString();
   const size_t units = block / 2;
   // Both readings go on while they may be text: the wrong one mostly ends
   // within a few units, at a lone surrogate or a unit of no writing.
@@ -176,8 +192,7 @@ CWString DetectUnmarkedUtf16(const void* data, size_t size) {
     littleEndian = littleWriting && bigWriting ? little.Alphabetic() > big.Alphabetic() : littleWriting;
     // Control characters among ASCII or UTF-8 are most likely what they
     // are; Greek and Cyrillic letters carry theirs in every high byte.
-    if ((littleEndian ? little : big).Alphabetic() < units && Utf8AsItStands(p, std::min(size, kUnmarkedUtf16Block)))
-      return CWString();
+    if ((littleEndian ? little : big).Alphabetic() < units && Utf8AsItStands(p, block)) return CWString();
   }
   return CWString(littleEndian ? u"UTF-16" : u"UTF-16BE");
 }

@@ -15,12 +15,14 @@
 // however long the file.
 inline constexpr size_t kUnmarkedUtf16Block = size_t{64} << 10;
 
-// "UTF-16" (little-endian) or "UTF-16BE" when the whole units of the first
-// kUnmarkedUtf16Block bytes of `data` hold a zero byte or a control
-// character no text holds (OtherControl, textlib/text_controls.h), and
-// their reading in one order is text; "" otherwise (no such byte, no order
-// ahead, no reading that is text). Half a unit at the end of the text, as
-// in a file cut short, is left out.
+// "UTF-16" (little-endian) or "UTF-16BE" when the first kUnmarkedUtf16Block
+// bytes of `data` hold a zero byte or a control character no text holds
+// (OtherControl, textlib/text_controls.h), and their reading in one order
+// is text; "" otherwise (no such byte, no order ahead, half a unit at the
+// end of the text, no reading that is text). Bytes that are ASCII or
+// well-formed UTF-8 whose control characters, a stray zero byte among them,
+// are at most one in a hundred are that text: their units would mostly read
+// as Chinese ideographs.
 // A reading is text when every surrogate stands in a pair (one that the end
 // of the block cuts off excepted), it holds no U+FFFE or U+FFFF, no more
 // control characters than TooManyControls allows, and:

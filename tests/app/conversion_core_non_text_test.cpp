@@ -57,6 +57,7 @@ TEST(TheCheckForText, FixedAnswers) {
       {"Chinese in UTF-16LE with no line break", Utf16Bytes(u"参考手册。参考手册。参考手册。", true), true},
       {"Cyrillic in UTF-16BE with no space", Utf16Bytes(u"аспраспр", false), true},
       {"ASCII fields joined by control characters", "name\x01age\x01city\x01zip\x01", false},
+      {"ASCII with a stray zero byte", "A line of text with a stray zero byte in it, as a bad editor may leave" + std::string(1, '\0') + " one, and some more words after it.\r\n", false},
   };
   for (const Case& c : cases) EXPECT_EQ(BytesHoldNoText(c.bytes), !c.text) << c.name;
 }

@@ -63,17 +63,22 @@ TEST(DetectUnmarkedUtf16, TellsTheByteOrderByItsReading) {
     EXPECT_EQ(Detected(Utf16Bytes(c.text, true)), c.utf16 ? u"UTF-16" : u"");
     EXPECT_EQ(Detected(Utf16Bytes(c.text, false)), c.utf16 ? u"UTF-16BE" : u"");
   }
-  // Half a unit at the end of a text cut short is left out of the reading.
-  EXPECT_EQ(Detected(Utf16Bytes(u"中文ab", true) + "x"), u"UTF-16");
-  EXPECT_EQ(Detected(Utf16Bytes(u"\x3000\x3000中文", false) + "x"), u"UTF-16BE");
-  // GBK and UTF-8 have no zero byte, and with a control character read as
-  // UTF-16 give no writing; ASCII joined by control characters stays what it
-  // is, though its units would be Chinese ideographs.
+  // Half a unit at the end is no UTF-16 text; GBK and UTF-8 have no zero byte.
+  EXPECT_EQ(Detected(Utf16Bytes(u"中文ab", true) + "x"), u"");
+  // With a control character, GBK and UTF-8 read as UTF-16 give no writing;
+  // ASCII joined by control characters stays what it is, though its units
+  // would be Chinese ideographs.
   EXPECT_EQ(Detected("\xD6\xD0\xCE\xC4 ab\r\n"), u"");
   EXPECT_EQ(Detected("\xE4\xB8\xAD\xE6\x96\x87 ab\r\n"), u"");
   EXPECT_EQ(Detected("\xD1\xA7\xD0\xA3\x01\xC9\xBD\xCB\xAE\x01"), u"");  // 学校^A山水^A
   EXPECT_EQ(Detected("calking\x01"), u"");  // in UTF-16BE four ideographs
   EXPECT_EQ(Detected("ohm\x01"), u"");
+  // So is ASCII or UTF-8 with a stray zero byte, one in a hundred bytes at
+  // most.
+  const std::string line = "Ein Text über alles, was eine Zeile braucht, mit einem verirrten";
+  const std::string stray = line + std::string(1, '\0') + " Nullbyte in der Mitte, wie es vorkommt.\r\n";
+  ASSERT_GE(stray.size(), 100u);
+  EXPECT_EQ(Detected(stray), u"");
   EXPECT_EQ(Detected(""), u"");
 }
 
@@ -87,7 +92,7 @@ TEST(DetectUnmarkedUtf16, ToleratesStrayControlCharactersUpToTheLimit) {
   } cases[] = {{30, 2, true}, {30, 3, false}, {250, 2, true}, {250, 3, false}, {400, 4, true}, {400, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.controls << " controls in " << c.units << " units");
-    std::u16string text(c.units, u'中');
+    std::u16string text(c.units, u'国');
     text[c.units / 2] = u' ';  // a zero byte
     for (size_t i = 0; i < c.controls; ++i) text[1 + i * 3] = u'\x01';
     EXPECT_EQ(Detected(Utf16Bytes(text, true)), c.utf16 ? u"UTF-16" : u"");
@@ -98,7 +103,7 @@ TEST(DetectUnmarkedUtf16, ToleratesStrayControlCharactersUpToTheLimit) {
 TEST(DetectUnmarkedUtf16, LooksAtTheFirstBlockOnly) {
   // The block ends inside a surrogate pair, and the text goes on with half
   // a unit and zero bytes on the other side: only the block tells.
-  std::u16string text(kUnmarkedUtf16Block / 2 - 1, u'中');
+  std::u16string text(kUnmarkedUtf16Block / 2 - 1, u'国');
   text += u"😀";
   std::string bytes = Utf16Bytes(text, true);
   bytes.insert(bytes.end() - 1, '\0');
