@@ -268,9 +268,8 @@ TEST(DetectEncoding, UnmarkedUtf16IsReadInTheOrderItsReadingTells) {
   }
   // Thai is no everyday writing here: its reading tells nothing, and the
   // zero byte of the first character, in ASCII, names the order as before.
-  const std::string thaiLe("T\0h\0:\0 \0\x2A\x0E\x27\x0E\x31\x0E\x2A\x0E\x14\x0E\x35\x0E", 22);
-  std::string thaiBe = thaiLe;
-  for (size_t i = 0; i < thaiBe.size(); i += 2) std::swap(thaiBe[i], thaiBe[i + 1]);
+  const std::string thaiLe = qzu_test::Utf16Bytes(u"Th: สวัสดี", true);
+  const std::string thaiBe = qzu_test::Utf16Bytes(u"Th: สวัสดี", false);
   int mark = 0;
   EXPECT_EQ(DetectEncoding(CQzuMem(thaiLe.data(), thaiLe.size()), mark), u"UTF-16");
   EXPECT_EQ(DetectEncoding(CQzuMem(thaiBe.data(), thaiBe.size()), mark), u"UTF-16BE");
