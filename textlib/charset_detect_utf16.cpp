@@ -137,7 +137,7 @@ CWString DetectUnmarkedUtf16(const void* data, size_t size) {
   // ASCII or UTF-8 with a stray zero byte or control character, one in a
   // hundred bytes at most, is what it reads as (its units would mostly be
   // Chinese ideographs).
-  if (counts.zero && Utf8AsItStands(p, block) && FewControlBytes(p, block)) return CWString();
+  if (counts.zero && FewControlBytes(p, block) && Utf8AsItStands(p, block)) return CWString();
   const size_t units = block / 2;
   // Both readings go on while they may be text: the wrong one mostly ends
   // within a few units, at a lone surrogate or a unit of no writing.
