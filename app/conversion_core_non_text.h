@@ -8,14 +8,15 @@
 namespace rg_Ombrine_app {
 
 // The bytes of a file read in an ASCII-based charset (the system code page,
-// UTF-8), after its mark: no text holds a zero byte there, unless it is
-// UTF-16 text without a mark (whole units, every surrogate paired, every
-// zero byte the high half of a unit in one byte order), and no text holds
-// many control characters other than TAB, LF, VT, FF, CR, SUB and ESC,
-// unless it is UTF-16 text. A control byte is a
-// control character in each of these charsets (no byte below 0x40 continues
-// a character), so the bytes are counted as they are. UTF-16 text taken for
-// another charset is still text: it is converted as it was read.
+// UTF-8), after its mark: no text holds a zero byte there, nor many control
+// characters other than TAB, LF, VT, FF, CR, SUB and ESC (TooManyControls,
+// textlib/text_controls.h), unless it is UTF-16 text without a mark, as its
+// reading tells (DetectUnmarkedUtf16, textlib/charset_detect_utf16.h, the
+// judgement detection goes by). A control byte is a control character in
+// each of these charsets (no byte below 0x40 continues a character), so the
+// bytes are counted as they are (CountControlBytes,
+// textlib/control_byte_count.h). UTF-16 text taken for another charset is
+// still text: it is converted as it was read.
 bool BytesHoldNoText(std::string_view bytes);
 
 // The units of a file read as UTF-16: the zero bytes belong to the encoding,
@@ -37,8 +38,7 @@ class NonTextByteCounter {
  private:
   size_t m_counted = 0;  // bytes counted from the start, a multiple of 32
   size_t m_controls = 0;
-  bool m_zeroAtEven = false;
-  bool m_zeroAtOdd = false;
+  bool m_zero = false;  // a zero byte seen: counting ends
 };
 
 // UnitsHoldNoText counted the same way, for a file read as UTF-16LE whose

@@ -152,7 +152,8 @@ void ReportReplaced(benchmark::State& state, int64_t replaced) {
 // before it learnt the forms that never occur in UTF-8 (bench/detect_old_rule.h).
 // Both stop once the answer is known, which on GBK text comes early; the
 // "Scan" runs go to the end, as on a text whose answer stays open until its
-// last bytes, and measure the counting itself.
+// last bytes, and measure the counting itself. Unmarked UTF-16 is read no
+// further than its first block (textlib/charset_detect_utf16.h).
 
 const std::string& DetectInput(benchmark::State& state, int64_t sample, bool gbk) {
   state.SetLabel(std::string(sample == 0 ? "generated" : "real poems") + (gbk ? ", GBK" : ", UTF-8"));
@@ -191,6 +192,41 @@ BENCHMARK(BM_Detect_OursGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Detect_OldRuleGbk(benchmark::State& state) { RunDetectOldRule(state, true, true); }
 BENCHMARK(BM_Detect_OldRuleGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Unmarked UTF-16 of the same text: little-endian and big-endian as it
+// stands (its first character Chinese), and little-endian after a first
+// line in ASCII, whose zero second byte alone once named the order. The
+// label names the charset detected.
+const std::string& Utf16Text(int64_t sample, int form) {
+  static std::string texts[2][3];
+  std::string& bytes = texts[sample][form];
+  if (bytes.empty()) {
+    const std::u16string text = (form == 2 ? std::u16string(u"Title\r\n") : std::u16string()) + Text(sample);
+    for (const char16_t u : text) {
+      const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+      bytes += form == 1 ? high : low;
+      bytes += form == 1 ? low : high;
+    }
+  }
+  return bytes;
+}
+
+void BM_Detect_OursUtf16(benchmark::State& state) {
+  int64_t sample;
+  if (!Sample(state, sample)) return;
+  const int form = static_cast<int>(state.range(1));
+  const std::string& bytes = Utf16Text(sample, form);
+  CQzuMem mem(bytes.data(), bytes.size());
+  int mark = 0;
+  static const char* const kForms[] = {"UTF-16LE", "UTF-16BE", "UTF-16LE after an ASCII line"};
+  state.SetLabel(std::string(sample == 0 ? "generated" : "real poems") + ", " + kForms[form] + ", detected " +
+                 DetectEncoding(mem, mark).ToUtf8());
+  for (auto _ : state) {
+    mark = 0;
+    benchmark::DoNotOptimize(DetectEncoding(mem, mark));
+  }
+}
+BENCHMARK(BM_Detect_OursUtf16)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 // The UTF-8 test of DetectEncoding (LooksLikeUtf8) made with the baseline
 // scan (SSE2) that every x86-64 processor has, as on processors without AVX2;

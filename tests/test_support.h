@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,26 @@ inline CQzuMem MemFromHex(const std::string& hex) {
 }
 inline std::vector<uint8_t> BytesOf(const CQzuMem& m) {
   return std::vector<uint8_t>(m.GetData(), m.GetData() + m.GetSize());
+}
+
+// 300 random bytes, none of them zero but one after the first two (those
+// would name UTF-16 by their place): the next of `rng`'s sequence.
+inline std::string RandomBytesWithOneZero(std::mt19937& rng) {
+  std::string bytes(300, '\0');
+  for (char& b : bytes) b = static_cast<char>(1 + rng() % 255);
+  bytes[2 + rng() % 298] = '\0';
+  return bytes;
+}
+
+// The units of a text as UTF-16 bytes without a mark, in either byte order.
+inline std::string Utf16Bytes(std::u16string_view text, bool littleEndian) {
+  std::string out;
+  for (const char16_t u : text) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    out += littleEndian ? low : high;
+    out += littleEndian ? high : low;
+  }
+  return out;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -48,12 +48,13 @@ CWString DetectEncoding(const CQzuMem& bytes, int& markLength) {
     markLength = 2;
     return CWString(u"UTF-16BE");
   }
+  // Unmarked UTF-16, in the order its reading tells; where it tells none (a
+  // text too short or too strange to judge), a zero first or second byte.
+  if (CWString utf16 = DetectUnmarkedUtf16(bytes.GetData(), bytes.GetSize()); !utf16.IsEmpty()) return utf16;
   if (bytes.GetSize() > 1) {
     if (bytes[1] == 0) return CWString(u"UTF-16");
     if (bytes[0] == 0) return CWString(u"UTF-16BE");
   }
-  // Unmarked UTF-16 that starts with a character other than ASCII.
-  if (CWString utf16 = DetectUnmarkedUtf16(bytes.GetData(), bytes.GetSize()); !utf16.IsEmpty()) return utf16;
   const int codePage = GetSystemCodePage();
   // Where GBK is the system's charset, a short Chinese text that is also
   // well-formed UTF-8 keeps its GBK reading when the UTF-8 one is no text.

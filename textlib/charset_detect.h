@@ -29,8 +29,10 @@ bool LooksLikeUtf8(const CQzuMem& bytes);
 bool LooksLikeUtf8(const void* data, size_t size);
 
 // The charset of a buffer: a mark ("UTF-8" 3, "UTF-16" 2, "UTF-16BE" 2, the
-// mark length written to `markLength`), else a zero second byte "UTF-16", a
-// zero first byte "UTF-16BE", else "UTF-8" by LooksLikeUtf8, else the table
+// mark length written to `markLength`), else UTF-16 in the order its reading
+// tells (DetectUnmarkedUtf16, textlib/charset_detect_utf16.h), else a zero
+// second byte "UTF-16", a zero first byte "UTF-16BE", else "UTF-8" by
+// LooksLikeUtf8, else the table
 // name of the system code page ("gbk"), or "GBK" when it has no row. On code
 // page 936 a buffer that LooksLikeUtf8 is still "gbk" when its GBK reading is
 // likelier (GbkReadingIsLikelier, textlib/charset_detect_readings.h).

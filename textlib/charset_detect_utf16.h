@@ -1,9 +1,12 @@
 #pragma once
-// UTF-16 without a byte-order mark whose first character is no ASCII one
-// ("中文\r\n" in UTF-16LE begins 2D 4E, with no zero byte in either of the
-// first two places). Where text holds zero bytes at all, UTF-16 is the only
-// text that does, and the order of its bytes is the one that reads as
-// everyday writing.
+// UTF-16 without a byte-order mark, told by its reading: where text holds
+// zero bytes, or control characters no text holds, UTF-16 is the only text
+// that does, and the order of its bytes is the one that reads as everyday
+// writing. "　　" (U+3000) begins 00 30 in little-endian order, 一 (U+4E00)
+// 00 4E, and "参考手册" in UTF-16LE holds no zero byte at all (C2 53 03 80 …):
+// neither the first two bytes nor the side of the zero bytes tell the order.
+// Both DetectEncoding and the check for files that are not text go by this
+// one judgement. Pure function of the bytes; any thread.
 #include <cstddef>
 
 #include "common/wstring.h"
@@ -12,15 +15,29 @@
 // however long the file.
 inline constexpr size_t kUnmarkedUtf16Block = size_t{64} << 10;
 
-// "UTF-16" (little-endian) or "UTF-16BE" for the first kUnmarkedUtf16Block
-// bytes of `data` when they hold a zero byte and their reading in one order
-// is text: the order whose reading holds more characters of everyday
-// writing (ASCII, Latin, Greek, Cyrillic, punctuation, CJK, kana, Hangul,
-// full-width forms), or with as many, the one with more zero bytes in the
-// high half; and in that reading nine in ten units everyday characters or
-// surrogates, every surrogate in a pair (one cut off by the end of the block
-// excepted), no U+FFFE or U+FFFF, and no more control characters other than
-// TAB, LF, VT, FF, CR, SUB and ESC than a stray two or one in a hundred
-// units. "" otherwise: no zero byte, no order ahead, half a
-// unit at the end of the text, or a reading that is no text.
+// "UTF-16" (little-endian) or "UTF-16BE" when the first kUnmarkedUtf16Block
+// bytes of `data` hold a zero byte or a control character no text holds
+// (OtherControl, textlib/text_controls.h), and their reading in one order
+// is text; "" otherwise (no such byte, no order ahead, half a unit at the
+// end of the text, no reading that is text). Bytes that are ASCII or
+// well-formed UTF-8 whose control characters, a stray zero byte among them,
+// are at most one in a hundred are that text: their units would mostly read
+// as Chinese ideographs.
+// A reading is text when every surrogate stands in a pair (one that the end
+// of the block cuts off excepted), it holds no U+FFFE or U+FFFF, no more
+// control characters than TooManyControls allows, and:
+// - with zero bytes: nine in ten of its units are everyday writing (ASCII
+//   and the text controls, Latin, Greek and Cyrillic letters, punctuation,
+//   the symbols Chinese documents use: letterlike symbols, Roman numerals,
+//   arrows, mathematical signs, circled and parenthesised numbers, box
+//   drawing, shapes; CJK ideographs and punctuation, kana, bopomofo, Hangul,
+//   full-width forms). The order is the one whose reading holds more of
+//   them, or with as many, the one with more zero bytes in the high half;
+// - without a zero byte the text holds no ASCII, no line break and no space:
+//   it is Chinese, Japanese, Greek or Cyrillic writing alone, every unit one
+//   of its characters, punctuation or symbols (not Hangul: Korean writes
+//   spaces, and the common characters of GBK read as Hangul syllables). Bytes
+//   that are ASCII or well-formed UTF-8 apart from their control characters
+//   are read so (fields of ASCII text joined by control characters would
+//   read as Chinese), unless every unit is a Greek or Cyrillic letter.
 CWString DetectUnmarkedUtf16(const void* data, size_t size);

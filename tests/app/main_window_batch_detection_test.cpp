@@ -1,15 +1,17 @@
-// A batch through the real main window, offscreen, over a tree whose files
+// A batch through the real main window, offscreen, over trees whose files
 // need detection to tell their charset: short Chinese words in GBK (whose
 // bytes are also well-formed UTF-8), UTF-8 text that puts Latin words beside
-// Greek ones, UTF-8 cut inside its last character, and UTF-16 in either
-// order without a mark whose first character is Chinese. Each comes out as
-// the text it holds.
+// Greek ones, UTF-8 cut inside its last character, UTF-16 in either order
+// without a mark whose first character is Chinese, puts its zero byte low or
+// holds no zero byte at all, and random bytes that no reading makes text.
+// Each comes out as the text it holds, or is skipped and named.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "batch_window_fixture.h"
@@ -19,13 +21,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf16(const std::u16string& text, bool bigEndian) {
-  std::string bytes;
-  for (char16_t u : text) {
-    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
-    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+std::string Le(const std::u16string& text) { return qzu_test::Utf16Bytes(text, true); }
+std::string Be(const std::u16string& text) { return qzu_test::Utf16Bytes(text, false); }
+std::string Utf8(const std::u16string& text) { return CWString(text).ToUtf8(); }
+
+// Random bytes with one zero byte, the index-th of a seeded sequence. Read
+// in the order the zero byte gives, those of index 16 and 26 pair every
+// surrogate and hold few controls: only their share of everyday writing
+// tells them from text.
+std::string RandomBytesWithOneZero(int index) {
+  std::mt19937 rng(3);
+  for (int i = 0; i < index; ++i) qzu_test::RandomBytesWithOneZero(rng);
+  return qzu_test::RandomBytesWithOneZero(rng);
+}
+
+// With QZU_SUMMARY_PNG set, the summary as its message box shows it, for a
+// person to look at.
+void SaveSummaryPicture(const qzu_test::BatchHooks::Box& summary) {
+  const char* png = std::getenv("QZU_SUMMARY_PNG");
+  if (!png) return;
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(summary.caption.ToUtf8()));
+  box.setText(QString::fromStdString(summary.text.ToUtf8()));
+  box.setIcon(QMessageBox::Information);
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.adjustSize();
+  EXPECT_TRUE(box.grab().save(QString::fromUtf8(png)));
+}
+
+struct File {
+  const char* name;
+  std::string bytes;     // what the file holds
+  std::string expected;  // the result's text after its mark; empty: skipped
+};
+
+// The files written into `folder`, their paths in order.
+template <size_t N>
+std::vector<fs::path> WriteFiles(const fs::path& folder, const File (&files)[N]) {
+  fs::create_directories(folder);
+  std::vector<fs::path> paths;
+  for (const File& f : files) {
+    qzu_test::WriteFileText(folder / f.name, f.bytes);
+    paths.push_back(folder / f.name);
   }
-  return bytes;
+  return paths;
 }
 
 using BatchWindow = qzu_test::BatchWindowFixture;
@@ -35,12 +74,7 @@ using qzu_test::W;
 TEST_F(BatchWindow, DetectionTellsShortGbkWordsLatinBesideGreekCutUtf8AndUnmarkedUtf16) {
   ASSERT_EQ(GetSystemCodePage(), 936);
   const fs::path p = tree.path() / "P";
-  fs::create_directories(p);
-  struct File {
-    const char* name;
-    std::string bytes;     // what the file holds
-    std::string expected;  // the result's text after its mark
-  } files[] = {
+  const File files[] = {
       {"school.txt", Gbk("学校"), "学校"},
       {"one.txt", Gbk("一一"), "一一"},
       {"list.txt", Gbk("1,学校\r\n2,小学\r\n"), "1,学校\r\n2,小学\r\n"},
@@ -50,33 +84,52 @@ TEST_F(BatchWindow, DetectionTellsShortGbkWordsLatinBesideGreekCutUtf8AndUnmarke
       {"cafe.txt", "café α", "café α"},
       // The cut character becomes a replacement character, as other bad bytes do.
       {"cut.txt", std::string("好的，明天见").substr(0, 17), "好的，明天\xEF\xBF\xBD"},
-      {"le.txt", Utf16(u"中文Größe\r\n", false), "中文Größe\r\n"},
-      {"be.txt", Utf16(u"中文Größe\r\n", true), "中文Größe\r\n"},
+      {"le.txt", Le(u"中文Größe\r\n"), "中文Größe\r\n"},
+      {"be.txt", Be(u"中文Größe\r\n"), "中文Größe\r\n"},
   };
-  std::vector<fs::path> paths;
-  for (const File& f : files) {
-    qzu_test::WriteFileText(p / f.name, f.bytes);
-    paths.push_back(p / f.name);
-  }
   hooks.answer = kIdCancel;
-  DropOn(window->BatchEncodeButton, paths);
+  DropOn(window->BatchEncodeButton, WriteFiles(p, files));
 
   for (const File& f : files)
     EXPECT_EQ(qzu_test::ReadFileText(p / "转换结果" / f.name), "\xEF\xBB\xBF" + f.expected) << f.name;
   ASSERT_EQ(hooks.boxes.size(), 1u);
   EXPECT_EQ(hooks.boxes[0].text.Str().rfind(u"已转换 10 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
+  SaveSummaryPicture(hooks.boxes[0]);
+}
 
-  // With QZU_SUMMARY_PNG set, the summary as its message box shows it, for a
-  // person to look at.
-  if (const char* png = std::getenv("QZU_SUMMARY_PNG")) {
-    QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(hooks.boxes[0].caption.ToUtf8()));
-    box.setText(QString::fromStdString(hooks.boxes[0].text.ToUtf8()));
-    box.setIcon(QMessageBox::Information);
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.adjustSize();
-    EXPECT_TRUE(box.grab().save(QString::fromUtf8(png)));
+TEST_F(BatchWindow, UnmarkedUtf16InItsOwnOrderAndRandomBytesSkipped) {
+  ASSERT_EQ(GetSystemCodePage(), 936);
+  const fs::path p = tree.path() / "P";
+  const std::u16string indent = u"\x3000\x3000床前明月光，疑是地上霜。\r\n";
+  const std::u16string clause = u"一、总则\r\n第一条 本办法适用于全体员工。\r\n";
+  const std::u16string table = u"┌──────┬──────┐\r\n│ 名称 │ 数量 │\r\n└──────┴──────┘\r\n";
+  const File files[] = {
+      {"indent-le.txt", Le(indent), Utf8(indent)},
+      {"indent-be.txt", Be(indent), Utf8(indent)},
+      {"clause-le.txt", Le(clause), Utf8(clause)},
+      {"table-le.txt", Le(table), Utf8(table)},
+      {"table-be.txt", Be(table), Utf8(table)},
+      {"manual-le.txt", Le(u"参考手册"), "参考手册"},
+      {"word-be.txt", Be(u"аспр"), "аспр"},
+      {"random-1.txt", RandomBytesWithOneZero(16), ""},
+      {"random-2.txt", RandomBytesWithOneZero(26), ""},
+  };
+  hooks.answer = kIdCancel;
+  DropOn(window->BatchEncodeButton, WriteFiles(p, files));
+
+  for (const File& f : files) {
+    EXPECT_EQ(qzu_test::ReadFileText(p / f.name), f.bytes) << f.name;
+    if (f.expected.empty())
+      EXPECT_FALSE(fs::exists(p / "转换结果" / f.name)) << f.name;
+    else
+      EXPECT_EQ(qzu_test::ReadFileText(p / "转换结果" / f.name), "\xEF\xBB\xBF" + f.expected) << f.name;
   }
+  ASSERT_EQ(hooks.boxes.size(), 1u);
+  const std::u16string& summary = hooks.boxes[0].text.Str();
+  EXPECT_EQ(summary.rfind(u"已转换 7 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
+  EXPECT_NE(summary.find(u"\r\n跳过 2 个非文本文件：\r\n  random-1.txt\r\n  random-2.txt\r\n确定后"), std::u16string::npos)
+      << hooks.boxes[0].text.ToUtf8();
+  SaveSummaryPicture(hooks.boxes[0]);
 }
 
 }  // namespace

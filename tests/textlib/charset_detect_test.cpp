@@ -232,16 +232,47 @@ TEST(DetectEncoding, UnmarkedUtf16StartingWithChineseIsTakenInItsOrder) {
   CodePageGuard guard(936);
   for (const std::u16string& text : {std::u16string(u"中文Größe\r\n"), std::u16string(u"中Größe"),
                                     std::u16string(u"床前明月光，疑是地上霜。 (Li Bai)\r\n")}) {
-    std::string le, be;
-    for (char16_t u : text) {
-      le += {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-      be += {static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
-    }
+    const std::string le = qzu_test::Utf16Bytes(text, true), be = qzu_test::Utf16Bytes(text, false);
     int mark = 0;
     EXPECT_EQ(DetectEncoding(CQzuMem(le.data(), le.size()), mark), u"UTF-16") << ToHex(le);
     EXPECT_EQ(DetectEncoding(CQzuMem(be.data(), be.size()), mark), u"UTF-16BE") << ToHex(be);
     EXPECT_EQ(mark, 0);
   }
+}
+
+// UTF-16 without a mark whose first character puts its zero byte low (the
+// paragraph indent U+3000, 一, box drawing), or that holds no zero byte at
+// all (Chinese with no line break, short Cyrillic): the reading tells the
+// order, not the zero first or second byte. A zero byte in the first two
+// still decides where the reading tells nothing.
+TEST(DetectEncoding, UnmarkedUtf16IsReadInTheOrderItsReadingTells) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+  } cases[] = {
+      {"the paragraph indent", u"\x3000\x3000床前明月光，疑是地上霜。\r\n"},
+      {"一、", u"一、总则\r\n第一条 本办法适用于全体员工。\r\n"},
+      {"a box-drawing table", u"┌──────┬──────┐\r\n│ 名称 │ 数量 │\r\n└──────┴──────┘\r\n"},
+      {"a box-drawing line first", u"────────\r\n参考手册\r\n"},
+      {"Chinese with no line break", u"参考手册"},
+      {"short Cyrillic", u"аспр"},
+  };
+  CodePageGuard guard(936);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string le = qzu_test::Utf16Bytes(c.text, true), be = qzu_test::Utf16Bytes(c.text, false);
+    int mark = 0;
+    EXPECT_EQ(DetectEncoding(CQzuMem(le.data(), le.size()), mark), u"UTF-16") << ToHex(le);
+    EXPECT_EQ(DetectEncoding(CQzuMem(be.data(), be.size()), mark), u"UTF-16BE") << ToHex(be);
+    EXPECT_EQ(mark, 0);
+  }
+  // Thai is no everyday writing here: its reading tells nothing, and the
+  // zero byte of the first character, in ASCII, names the order as before.
+  const std::string thaiLe = qzu_test::Utf16Bytes(u"Th: สวัสดี", true);
+  const std::string thaiBe = qzu_test::Utf16Bytes(u"Th: สวัสดี", false);
+  int mark = 0;
+  EXPECT_EQ(DetectEncoding(CQzuMem(thaiLe.data(), thaiLe.size()), mark), u"UTF-16");
+  EXPECT_EQ(DetectEncoding(CQzuMem(thaiBe.data(), thaiBe.size()), mark), u"UTF-16BE");
 }
 
 TEST(DetectEncoding, MarkLengthIsWrittenOnlyForAMark) {

@@ -1,28 +1,25 @@
-// UTF-16 without a mark whose first character is no ASCII one: told by the
-// side its zero bytes stand on and by whether the units so read are text.
+// UTF-16 without a mark: told by its reading in either byte order, and, of
+// the readings that are text, by the side its zero bytes stand on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/utf.h"
+#include "test_support.h"
 #include "textlib/charset_detect_utf16.h"
+#include "textlib/text_controls.h"
 
 namespace {
 
-std::string Utf16Bytes(const std::u16string& text, bool littleEndian) {
-  std::string out;
-  for (const char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    out += littleEndian ? lo : hi;
-    out += littleEndian ? hi : lo;
-  }
-  return out;
-}
+using qzu_test::Utf16Bytes;
 
 std::u16string Detected(const std::string& bytes) { return DetectUnmarkedUtf16(bytes.data(), bytes.size()).Str(); }
 
-TEST(DetectUnmarkedUtf16, TellsTheByteOrderFromTheSideOfTheZeroBytes) {
+TEST(DetectUnmarkedUtf16, TellsTheByteOrderByItsReading) {
   struct Case {
     const char* name;
     std::u16string text;
@@ -37,13 +34,29 @@ TEST(DetectUnmarkedUtf16, TellsTheByteOrderFromTheSideOfTheZeroBytes) {
       {"一 among Latin letters", u"一二三 one two", true},
       {"more zero bytes on the low side", u"一年一度\x3000刀a", true},
       {"terminal colours", u"中\x1b[31mred\x1b[0m\r\n", true},
+      {"ASCII", u"ok\r\n", true},
+      // Zero bytes low in the first unit, and everyday symbols of Chinese
+      // documents: the ideographic space, 一, box drawing and numbers.
+      {"the paragraph indent", u"\x3000\x3000床前明月光，疑是地上霜。\r\n", true},
+      {"一、", u"一、床前明月光\r\n", true},
+      {"a box-drawing line", u"───────\r\n│ 名称 │\r\n", true},
+      {"circled and parenthesised numbers", u"①⑴ 第一条\r\n", true},
+      // No zero byte: Chinese, Japanese, Cyrillic and Greek writing alone.
+      {"Chinese with no line break", u"参考手册", true},
+      {"Japanese", u"日本語のテキスト。", true},
+      {"Cyrillic", u"аспр", true},
+      {"Cyrillic whose units turned round are Chinese too", u"баба", true},
+      {"Greek", u"αβγδ", true},
       {"a lone high surrogate", u"中\xD83D ok", false},
       {"a lone low surrogate", u"中\xDE00 ok", false},
       {"U+FFFF", u"中\xFFFF ok", false},
       {"control characters no text has", u"中\x01\x02\x03\x04 ok", false},
-      {"no zero byte at all", u"中文字符", false},
+      {"no zero byte and no control character", u"中文字符", false},
       // Read either way: "Aa" and "䄀愀".
       {"no order ahead", u"Aa\x4100\x6100", false},
+      // Without a zero byte every unit must be of the writing that needs none.
+      {"Hangul without a space", u"각간", false},
+      {"Latin letters beyond Latin-1 alone", u"ěšč", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,15 +65,45 @@ TEST(DetectUnmarkedUtf16, TellsTheByteOrderFromTheSideOfTheZeroBytes) {
   }
   // Half a unit at the end is no UTF-16 text; GBK and UTF-8 have no zero byte.
   EXPECT_EQ(Detected(Utf16Bytes(u"中文ab", true) + "x"), u"");
+  // With a control character, GBK and UTF-8 read as UTF-16 give no writing;
+  // ASCII joined by control characters stays what it is, though its units
+  // would be Chinese ideographs.
   EXPECT_EQ(Detected("\xD6\xD0\xCE\xC4 ab\r\n"), u"");
   EXPECT_EQ(Detected("\xE4\xB8\xAD\xE6\x96\x87 ab\r\n"), u"");
+  EXPECT_EQ(Detected("\xD1\xA7\xD0\xA3\x01\xC9\xBD\xCB\xAE\x01"), u"");  // 学校^A山水^A
+  EXPECT_EQ(Detected("calking\x01"), u"");  // in UTF-16BE four ideographs
+  EXPECT_EQ(Detected("ohm\x01"), u"");
+  // So is ASCII or UTF-8 with a stray zero byte, one in a hundred bytes at
+  // most.
+  const std::string line = "Ein Text über alles, was eine Zeile braucht, mit einem verirrten";
+  const std::string stray = line + std::string(1, '\0') + " Nullbyte in der Mitte, wie es vorkommt.\r\n";
+  ASSERT_GE(stray.size(), 100u);
+  EXPECT_EQ(Detected(stray), u"");
   EXPECT_EQ(Detected(""), u"");
+}
+
+// The control characters no text holds: a stray one or two in a short text,
+// one in a hundred units in a long one; more make the reading no text.
+TEST(DetectUnmarkedUtf16, ToleratesStrayControlCharactersUpToTheLimit) {
+  struct Case {
+    size_t units;  // of Chinese text with one space
+    size_t controls;
+    bool utf16;
+  } cases[] = {{30, 2, true}, {30, 3, false}, {250, 2, true}, {250, 3, false}, {400, 4, true}, {400, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.controls << " controls in " << c.units << " units");
+    std::u16string text(c.units, u'国');
+    text[c.units / 2] = u' ';  // a zero byte
+    for (size_t i = 0; i < c.controls; ++i) text[1 + i * 3] = u'\x01';
+    EXPECT_EQ(Detected(Utf16Bytes(text, true)), c.utf16 ? u"UTF-16" : u"");
+    EXPECT_EQ(Detected(Utf16Bytes(text, false)), c.utf16 ? u"UTF-16BE" : u"");
+  }
 }
 
 TEST(DetectUnmarkedUtf16, LooksAtTheFirstBlockOnly) {
   // The block ends inside a surrogate pair, and the text goes on with half
   // a unit and zero bytes on the other side: only the block tells.
-  std::u16string text(kUnmarkedUtf16Block / 2 - 1, u'中');
+  std::u16string text(kUnmarkedUtf16Block / 2 - 1, u'国');
   text += u"😀";
   std::string bytes = Utf16Bytes(text, true);
   bytes.insert(bytes.end() - 1, '\0');
@@ -90,6 +133,61 @@ TEST(DetectUnmarkedUtf16, PoemLinesWithAsciiInsideAreUtf16) {
   }
   EXPECT_GT(lines, 1000u);
   EXPECT_EQ(missed, 0u) << "of " << lines * 2;
+}
+
+// Every line of the Tang and Song poems alone, without a line break, as it
+// stands and after each first character that puts a zero byte low ("　　",
+// "一、", "───") or that is an everyday symbol of Chinese documents: never
+// read in the wrong order; read as UTF-16 whenever it holds a zero byte, and
+// almost always when it holds a control character (the rest, whose bytes
+// are also ASCII or UTF-8 with control characters, stay as they are).
+TEST(DetectUnmarkedUtf16, PoemLinesAloneAndAfterEachFirstCharacterAreInTheirOrder) {
+  std::vector<std::u16string> lines;
+  for (const char* path : {"/usr/share/games/fortunes/tang300", "/usr/share/games/fortunes/song100"}) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) GTEST_SKIP() << "the poems are missing: install fortunes-zh";
+    for (std::string line; std::getline(in, line);) {
+      for (size_t esc; (esc = line.find('\x1b')) != std::string::npos;) {  // colour codes
+        const size_t m = line.find('m', esc);
+        line.erase(esc, m == std::string::npos ? std::string::npos : m - esc + 1);
+      }
+      const std::u16string text = qzu::Utf8ToUtf16(line);
+      if (std::any_of(text.begin(), text.end(), [](char16_t u) { return u >= 0x4E00 && u <= 0x9FFF; }))
+        lines.push_back(text);
+    }
+  }
+  const char16_t* const firsts[] = {u"", u"\x3000\x3000", u"一、", u"───", u"├─", u"①", u"⑴",
+                                    u"……", u"★", u"Ⅰ．", u"（一）", u"㈠", u"№"};
+  size_t total = 0, wrong = 0, zeroMissed = 0, controlTexts = 0, controlMissed = 0, noSign = 0;
+  for (const char16_t* first : firsts) {
+    for (const std::u16string& line : lines) {
+      for (const bool littleEndian : {true, false}) {
+        const std::string bytes = Utf16Bytes(first + line, littleEndian);
+        const std::u16string detected = Detected(bytes);
+        ++total;
+        const bool zero = bytes.find('\0') != std::string::npos;
+        const bool control = std::any_of(bytes.begin(), bytes.end(), [](char b) { return OtherControl(static_cast<unsigned char>(b)); });
+        if (!detected.empty() && detected != (littleEndian ? u"UTF-16" : u"UTF-16BE")) {
+          if (++wrong <= 5) ADD_FAILURE() << "wrong order: " << qzu::Utf16ToUtf8(first + line);
+        } else if (zero && detected.empty()) {
+          if (++zeroMissed <= 5) ADD_FAILURE() << "not UTF-16: " << qzu::Utf16ToUtf8(first + line);
+        }
+        if (!zero) {
+          controlTexts += control;
+          controlMissed += control && detected.empty();
+          noSign += !control;
+        }
+      }
+    }
+  }
+  std::printf("poem lines alone and after %zu first characters, UTF-16LE and UTF-16BE: %zu texts, %zu in the wrong "
+              "order, %zu with a zero byte not UTF-16; without a zero byte %zu with a control character, %zu of them "
+              "not UTF-16, and %zu with neither\n",
+              std::size(firsts) - 1, total, wrong, zeroMissed, controlTexts, controlMissed, noSign);
+  EXPECT_GT(lines.size(), 2500u);
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(zeroMissed, 0u);
+  EXPECT_LE(controlMissed * 100, controlTexts);
 }
 
 }  // namespace

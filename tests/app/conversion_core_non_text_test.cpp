@@ -1,0 +1,159 @@
+// The check for files that are not text: bytes read in an ASCII-based
+// charset and units read as UTF-16, against fixed answers, counted in one
+// piece and while the file is read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/conversion_core_non_text.h"
+#include "common/mem.h"
+#include "test_support.h"
+#include "textlib/charset_detect.h"
+
+using namespace rg_Ombrine_app;
+
+namespace {
+
+using qzu_test::Utf16Bytes;
+
+// Small 16-bit numbers after a two-letter tag, as a binary file holds them.
+std::string SmallNumbers(bool littleEndian) {
+  std::string bytes = "QZ";
+  for (unsigned n = 1; n <= 200; ++n) {
+    bytes += static_cast<char>(littleEndian ? n : 0);
+    bytes += static_cast<char>(littleEndian ? 0 : n);
+  }
+  return bytes;
+}
+
+TEST(TheCheckForText, FixedAnswers) {
+  const std::string gbk2 = "\xB1\xB8\xD7\xA2\x01\xCD\xEA\xB3\xC9\x01\n";      // 备注^A完成^A LF
+  const std::string gbk3 = "\xB1\xB8\xD7\xA2\x01\x01\xCD\xEA\xB3\xC9\x01";  // 备注^A^A完成^A
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      // A stray control character or two, in small files of an odd size
+      // (no UTF-16 reading); a third is too many.
+      {"UTF-8 with two controls", "备注\x01完成\x01\n", true},
+      {"UTF-8 with three controls", "备注\x01完成\x01\x01", false},
+      {"GBK with two controls", gbk2, true},
+      {"GBK with three controls", gbk3, false},
+      // Zero bytes are text only in UTF-16, as its reading in either order
+      // tells: small numbers hold controls read one way and no writing read
+      // the other.
+      {"small numbers, little-endian", SmallNumbers(true), false},
+      {"small numbers, big-endian", SmallNumbers(false), false},
+      {"UTF-16LE", Utf16Bytes(u"中文Größe\r\n", true), true},
+      {"UTF-16BE", Utf16Bytes(u"中文Größe\r\n", false), true},
+      {"UTF-16LE after the paragraph indent", Utf16Bytes(u"\x3000\x3000床前明月光。\r\n", true), true},
+      {"UTF-16BE after the paragraph indent", Utf16Bytes(u"\x3000\x3000床前明月光。\r\n", false), true},
+      // Many controls and no zero byte: UTF-16 Chinese and Cyrillic are text,
+      // ASCII joined by control characters is none.
+      {"Chinese in UTF-16LE with no line break", Utf16Bytes(u"参考手册。参考手册。参考手册。", true), true},
+      {"Cyrillic in UTF-16BE with no space", Utf16Bytes(u"аспраспр", false), true},
+      {"ASCII fields joined by control characters", "name\x01age\x01city\x01zip\x01", false},
+      {"ASCII with a stray zero byte", "A line of text with a stray zero byte in it, as a bad editor may leave" + std::string(1, '\0') + " one, and some more words after it.\r\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BytesHoldNoText(c.bytes), !c.text) << c.name;
+}
+
+// Random bytes hold zero bytes where text never does; their UTF-16 reading,
+// in either order, is no text.
+TEST(TheCheckForText, RandomBytesWithOneZeroByteAreNoText) {
+  std::mt19937 rng(3);
+  for (int i = 0; i < 40; ++i) {
+    const std::string bytes = qzu_test::RandomBytesWithOneZero(rng);
+    EXPECT_TRUE(BytesHoldNoText(bytes)) << i;
+    int mark = 0;
+    EXPECT_FALSE(DetectEncoding(CQzuMem(bytes.data(), bytes.size()), mark).StartsWith(u"UTF-16")) << i;
+  }
+}
+
+// The check for text counts in blocks of vectors: the verdict flips at the
+// same count wherever the control characters and zero bytes stand, in a
+// vector, across blocks, or in the tail after the last whole vector.
+TEST(TheCheckForText, CountsEveryByteAndUnit) {
+  // Odd sizes: many control bytes in an even number are UTF-16 CJK text.
+  for (const size_t size : {size_t{301}, size_t{4079}, size_t{4081}, size_t{4097}, size_t{8161}, size_t{12347}}) {
+    SCOPED_TRACE(size);
+    const size_t allowed = std::max<size_t>(2, size / 100);  // more is no text
+    for (const size_t stride : {size_t{1}, size_t{7}, size / allowed}) {
+      SCOPED_TRACE(stride);
+      std::string bytes(size, 'a');
+      std::u16string units(size, u'中');
+      // From the end backwards, so the tail and the last block get theirs.
+      for (size_t i = 0; i < allowed; ++i) bytes[size - 1 - i * stride] = '\x01', units[size - 1 - i * stride] = u'\x7F';
+      EXPECT_FALSE(BytesHoldNoText(bytes));
+      EXPECT_FALSE(UnitsHoldNoText(units));
+      std::string withText = bytes;
+      std::replace(withText.begin(), withText.end(), 'a', '\x1b');  // ESC is text
+      EXPECT_FALSE(BytesHoldNoText(withText));
+      bytes[0] = '\x1f';
+      units[0] = u'\x1f';
+      EXPECT_TRUE(BytesHoldNoText(bytes));
+      EXPECT_TRUE(UnitsHoldNoText(units));
+    }
+    // A zero byte in the tail, on either side, sends the bytes to their
+    // reading as UTF-16, which a lone surrogate (D8D8) makes no text.
+    std::string withSurrogate(size, 'a');
+    withSurrogate[2] = withSurrogate[3] = '\xD8';
+    EXPECT_FALSE(BytesHoldNoText(withSurrogate));
+    for (const size_t at : {size - 1, size - 2}) {
+      std::string zero = withSurrogate;
+      zero[at] = '\0';
+      EXPECT_TRUE(BytesHoldNoText(zero)) << at;
+    }
+  }
+}
+
+// The check counted while a file is read, piece by piece, gives the verdicts
+// of the whole buffer, whatever the pieces and the mark.
+TEST(TheCheckForText, CountedWhileReadingAgreesWithTheWholeBuffer) {
+  const auto utf16le = [](const std::u16string& text) {
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  };
+  std::vector<std::string> samples;
+  for (const size_t size : {size_t{301}, size_t{4097}, size_t{70001}}) {
+    std::string text(size, 'a');
+    const size_t allowed = std::max<size_t>(2, size / 100);
+    for (size_t i = 0; i < allowed; ++i) text[size - 1 - i * 7] = '\x01';
+    samples.push_back(text);          // controls at the limit: text
+    text[size / 2] = '\x02';
+    samples.push_back(text);          // one more: no text
+    samples.push_back(utf16le(std::u16string(size, u'a')));  // zero bytes on one side: UTF-16 text
+    std::string zeros = utf16le(std::u16string(size, u'a'));
+    zeros[zeros.size() - 2] = '\0';   // and one on the other side, in the last unit
+    samples.push_back(zeros);
+    samples.push_back(utf16le(std::u16string(size, u'\x01')));  // controls as UTF-16: no text
+    samples.push_back(utf16le(std::u16string(size, u'中')));     // CJK as UTF-16: text
+  }
+  for (const std::string& sample : samples) {
+    for (const std::string& mark : {std::string(), std::string("\xFF\xFE"), std::string("\xEF\xBB\xBF")}) {
+      const CQzuMem file((mark + sample).data(), mark.size() + sample.size());  // aligned, as read
+      const std::string_view bytes = file.View();
+      for (const size_t piece : {size_t{1}, size_t{31}, size_t{4096}, size_t{65536}}) {
+        SCOPED_TRACE(testing::Message() << sample.size() << " bytes, mark " << mark.size() << ", pieces of " << piece);
+        NonTextByteCounter byteCounter;
+        NonTextUnitCounter unitCounter;
+        for (size_t n = std::min(piece, bytes.size());; n = std::min(n + piece, bytes.size())) {
+          byteCounter.Grow(bytes.substr(0, n));
+          unitCounter.Grow(bytes.substr(0, n));
+          if (n == bytes.size()) break;
+        }
+        EXPECT_EQ(byteCounter.HoldsNoText(bytes, mark.size()), BytesHoldNoText(bytes.substr(mark.size())));
+        if (mark.size() == 3) continue;  // no UTF-16 mark
+        ASSERT_TRUE(unitCounter.Finish(bytes));
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(bytes.data() + mark.size()),
+                                        (bytes.size() - mark.size()) / 2);
+        EXPECT_EQ(unitCounter.HoldsNoText(units.size()), UnitsHoldNoText(units));
+      }
+    }
+  }
+}
+
+}  // namespace
