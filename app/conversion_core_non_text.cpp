@@ -9,6 +9,7 @@
 
 #include "textlib/charset_detect_utf16.h"
 #include "textlib/control_byte_count.h"
+#include "textlib/instruction_sets.h"
 #include "textlib/text_controls.h"
 
 #if defined(__SSE2__)
@@ -26,11 +27,6 @@ static_assert(std::endian::native == std::endian::little, "the counters read UTF
 namespace {
 
 #if defined(QZU_NON_TEXT_AVX2)
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // The control characters among `units[0, n)`, n a multiple of 16, counted
 // as CountUnitControls below does, sixteen units a step.
 __attribute__((target("avx2"))) size_t CountWideUnitControls(const char16_t* units, size_t n) {
@@ -65,7 +61,7 @@ size_t CountUnitControls(const char16_t* units, size_t size, size_t enough) {
   size_t count = 0;
   size_t start = 0;
 #if defined(QZU_NON_TEXT_AVX2)
-  if (HasAvx2()) {
+  if (InstructionsAvailable(kAvx2Instructions)) {
     constexpr size_t kWideBlockUnits = 4096;
     const size_t wide = size & ~size_t{15};
     for (; start < wide && count <= enough; start += std::min(kWideBlockUnits, wide - start))

@@ -236,7 +236,7 @@ void RunDetectOursBaseline(benchmark::State& state, bool gbk) {
   if (!Sample(state, sample)) return;
   const std::string& text = DetectInput(state, sample, gbk);
   for (auto _ : state) {
-    const Utf8Counts counts = CountUtf8SequencesWith(kUtf8ScanBaseline, text.data(), text.size(), kValidPerBadByte);
+    const Utf8Counts counts = CountUtf8SequencesWith(kBaselineInstructions, text.data(), text.size(), kValidPerBadByte);
     benchmark::DoNotOptimize(counts.valid > 0 && counts.invalid * kValidPerBadByte <= counts.valid);
   }
   Processed(state, text.size());
@@ -258,12 +258,12 @@ void RunDetectScanOurs(benchmark::State& state, int instructionSet, bool gbk) {
   Processed(state, text.size());
 }
 
-int WidestScan() { return Utf8ScanAvailable(kUtf8ScanAvx2) ? kUtf8ScanAvx2 : kUtf8ScanBaseline; }
+int WidestScan() { return InstructionsAvailable(kAvx2Instructions) ? kAvx2Instructions : kBaselineInstructions; }
 
 void BM_DetectScan_Ours(benchmark::State& state) { RunDetectScanOurs(state, WidestScan(), false); }
 BENCHMARK(BM_DetectScan_Ours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_DetectScan_OursBaseline(benchmark::State& state) { RunDetectScanOurs(state, kUtf8ScanBaseline, false); }
+void BM_DetectScan_OursBaseline(benchmark::State& state) { RunDetectScanOurs(state, kBaselineInstructions, false); }
 BENCHMARK(BM_DetectScan_OursBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DetectScan_OldRule(benchmark::State& state) { RunDetectOldRule(state, false, false); }
@@ -272,7 +272,7 @@ BENCHMARK(BM_DetectScan_OldRule)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_DetectScan_OursGbk(benchmark::State& state) { RunDetectScanOurs(state, WidestScan(), true); }
 BENCHMARK(BM_DetectScan_OursGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_DetectScan_OursBaselineGbk(benchmark::State& state) { RunDetectScanOurs(state, kUtf8ScanBaseline, true); }
+void BM_DetectScan_OursBaselineGbk(benchmark::State& state) { RunDetectScanOurs(state, kBaselineInstructions, true); }
 BENCHMARK(BM_DetectScan_OursBaselineGbk)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DetectScan_OldRuleGbk(benchmark::State& state) { RunDetectOldRule(state, true, false); }

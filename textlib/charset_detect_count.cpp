@@ -127,19 +127,9 @@ size_t Utf8CutTailLength(const void* data, size_t size) {
   return 0;
 }
 
-bool Utf8ScanAvailable(int instructionSet) {
-  if (instructionSet == kUtf8ScanBaseline) return true;
-#if QZU_UTF8_SCAN_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return instructionSet == kUtf8ScanAvx2 && avx2;
-#else
-  return false;
-#endif
-}
-
 Utf8Counts CountUtf8SequencesWith(int instructionSet, const void* data, size_t size, uint64_t stopAtBadPerValid) {
 #if QZU_UTF8_SCAN_AVX2
-  if (instructionSet == kUtf8ScanAvx2 && Utf8ScanAvailable(kUtf8ScanAvx2))
+  if (instructionSet == kAvx2Instructions && InstructionsAvailable(kAvx2Instructions))
     return CountUtf8SequencesAvx2(data, size, stopAtBadPerValid);
 #endif
   (void)instructionSet;
@@ -148,8 +138,7 @@ Utf8Counts CountUtf8SequencesWith(int instructionSet, const void* data, size_t s
 
 Utf8Counts CountUtf8Sequences(const void* data, size_t size, uint64_t stopAtBadPerValid) {
 #if QZU_UTF8_SCAN_AVX2
-  static const bool avx2 = Utf8ScanAvailable(kUtf8ScanAvx2);
-  if (avx2) return CountUtf8SequencesAvx2(data, size, stopAtBadPerValid);
+  if (InstructionsAvailable(kAvx2Instructions)) return CountUtf8SequencesAvx2(data, size, stopAtBadPerValid);
 #endif
   return ScanUtf8<Baseline>(data, size, stopAtBadPerValid);
 }

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "textlib/instruction_sets.h"
+
 struct Utf8Counts {
   uint64_t valid = 0;    // well-formed sequences of two to four bytes
   uint64_t invalid = 0;  // bad bytes
@@ -32,20 +34,14 @@ Utf8Counts CountUtf8Sequences(const void* data, size_t size, uint64_t stopAtBadP
 // counts those bytes as bad ones.
 size_t Utf8CutTailLength(const void* data, size_t size);
 
-// The builds of the scan, so that tests can hold each against the plain
-// rule: the baseline (SSE2 on x86-64, byte by byte elsewhere) runs
-// everywhere; the AVX2 one is built by GCC for x86-64 and runs where the
-// processor has AVX2.
-inline constexpr int kUtf8ScanBaseline = 0;
-inline constexpr int kUtf8ScanAvx2 = 1;
-bool Utf8ScanAvailable(int instructionSet);
-// CountUtf8Sequences with the given build, the baseline when that one is not
-// available.
+// CountUtf8Sequences with the given build (textlib/instruction_sets.h), so
+// that tests can hold each against the plain rule; the baseline when that
+// one is not available.
 Utf8Counts CountUtf8SequencesWith(int instructionSet, const void* data, size_t size, uint64_t stopAtBadPerValid);
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__AVX2__)
 #define QZU_UTF8_SCAN_AVX2 1
-// The AVX2 build; call it only where Utf8ScanAvailable(kUtf8ScanAvx2).
+// The AVX2 build; call it only where InstructionsAvailable(kAvx2Instructions).
 Utf8Counts CountUtf8SequencesAvx2(const void* data, size_t size, uint64_t stopAtBadPerValid);
 #else
 #define QZU_UTF8_SCAN_AVX2 0

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "textlib/instruction_sets.h"
 #include "textlib/text_controls.h"
 
 #if defined(__SSE2__)
@@ -83,11 +84,6 @@ __attribute__((target("avx2"))) void CountWideBlock(const unsigned char* p, size
                      static_cast<size_t>(_mm_cvtsi128_si64(_mm_srli_si128(half, 8)));
   counts.zero |= _mm256_movemask_epi8(zeros) != 0;
 }
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 }  // namespace
@@ -97,7 +93,7 @@ ControlByteCounts CountControlBytes(const void* data, size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   size_t whole = 0;
 #if defined(QZU_CONTROL_COUNT_AVX2)
-  if (HasAvx2()) {
+  if (InstructionsAvailable(kAvx2Instructions)) {
     const size_t wide = size & ~size_t{31};
     for (; whole < wide; whole += kWideBlockBytes) {
       CountWideBlock(p + whole, std::min(kWideBlockBytes, wide - whole), counts);

@@ -78,8 +78,8 @@ void ExpectLikeThePlainRule(const std::string& s, int round) {
   const Utf8Counts plain = PlainCounts(s);
   const std::string uncut = s.substr(0, s.size() - PlainCutTail(s));
   const bool utf8 = PlainRule(s);
-  for (int set : {kUtf8ScanBaseline, kUtf8ScanAvx2}) {
-    if (!Utf8ScanAvailable(set)) continue;
+  for (int set : {kBaselineInstructions, kAvx2Instructions}) {
+    if (!InstructionsAvailable(set)) continue;
     const Utf8Counts fast = CountUtf8SequencesWith(set, s.data(), s.size(), 0);
     ASSERT_EQ(fast.valid, plain.valid) << round << " set " << set;
     ASSERT_EQ(fast.invalid, plain.invalid) << round << " set " << set;
