@@ -44,6 +44,17 @@ function(qzu_add_test_program name)
   # with nothing optimised out of a debugger's view; the code under test, in
   # the folder libraries, keeps the build's level.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  # The test files of a program are compiled in batches, eight to a unit:
+  # GoogleTest's and Qt's inline code and templates, where most of a test
+  # file's time goes, are then compiled once per batch instead of once per
+  # file. A batch is one unit, so names at file scope (in anonymous namespaces
+  # too) must differ between the test files of a folder. GCC's
+  # -Wsubobject-linkage, meant for headers, takes every file of a batch for
+  # one: a TEST_F on a fixture in an anonymous namespace would trip it.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   set(_libs)
   foreach(dep IN LISTS T_LIBS)
     if(dep MATCHES "::" OR TARGET ${dep})
