@@ -41,9 +41,22 @@ function(qzu_add_test_program name)
   # Failed comparisons of texts show the text in every test file.
   target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/text_printer.h")
   # The tests' own code compiles at -Og, for a third less time than -O2 and
-  # with nothing optimised out of a debugger's view; the code under test, in
-  # the folder libraries, keeps the build's level.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og>)
+  # with nothing optimised out of a debugger's view, and with line tables only
+  # (-g1): a failed check names its file and line from the source, and a
+  # backtrace still shows every frame's file and line. The code under test, in
+  # the folder libraries, keeps the build's level and full debug information.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-Og> $<$<CONFIG:RelWithDebInfo>:-g1>)
+  # The test files of a program are compiled in batches, eight to a unit:
+  # GoogleTest's and Qt's inline code and templates, where most of a test
+  # file's time goes, are then compiled once per batch instead of once per
+  # file. A batch is one unit, so names at file scope (in anonymous namespaces
+  # too) must differ between the test files of a folder. GCC's
+  # -Wsubobject-linkage, meant for headers, takes every file of a batch for
+  # one: a TEST_F on a fixture in an anonymous namespace would trip it.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   set(_libs)
   foreach(dep IN LISTS T_LIBS)
     if(dep MATCHES "::" OR TARGET ${dep})

@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kGbk = "D6D0 CEC4";  // "中文"
-const char* kUtf8 = "E4B8AD E69687";
+const char* kGbkText = "D6D0 CEC4";  // "中文"
+const char* kUtf8Text = "E4B8AD E69687";
 
-std::string Bytes(const char* hex) {
+std::string BytesOfHex(const char* hex) {
   const std::vector<uint8_t> b = Hex(hex);
   return std::string(b.begin(), b.end());
 }
@@ -56,16 +56,16 @@ mode_t ModeOf(const fs::path& p) { return StatOf(p).st_mode & 07777; }
 TEST(KeepingFiles, ConvertingInPlaceAgainKeepsEveryEarlierVersion) {
   Batch b;
   b.options.stripBom = true;
-  qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+  qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
   b.options.outputCharsetIndex = 2;  // GBK to UTF-8
   ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
   b.options.outputCharsetIndex = 4;  // UTF-8 to UTF-16BE
   ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
 
   const std::map<std::string, std::string> expected = {
-      {"x.txt", Bytes("4E2D 6587")},
-      {"原文件备份/x.txt", Bytes(kGbk)},          // the real original stays
-      {"原文件备份/x (2).txt", Bytes(kUtf8)},     // the first conversion beside it
+      {"x.txt", BytesOfHex("4E2D 6587")},
+      {"原文件备份/x.txt", BytesOfHex(kGbkText)},  // the real original stays
+      {"原文件备份/x (2).txt", BytesOfHex(kUtf8Text)},  // the first conversion beside it
   };
   EXPECT_EQ(Tree(b.dir.path()), expected);
 }
@@ -223,8 +223,8 @@ TEST(KeepingFiles, ConvertedFilesKeepTheirPermissionBits) {
   for (const mode_t mode : {0600, 0755, 0640}) {
     Batch b;
     b.options.outputCharsetIndex = 2;
-    qzu_test::WriteFileText(b.At("in.txt"), Bytes(kGbk));
-    qzu_test::WriteFileText(b.At("out.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("in.txt"), BytesOfHex(kGbkText));
+    qzu_test::WriteFileText(b.At("out.txt"), BytesOfHex(kGbkText));
     ASSERT_EQ(::chmod(b.At("in.txt").c_str(), mode), 0);
     ASSERT_EQ(::chmod(b.At("out.txt").c_str(), mode), 0);
     ASSERT_EQ(b.Convert(b.At("in.txt")), CWString(u"1"));
@@ -240,7 +240,7 @@ TEST(KeepingFiles, NamesThatAreNotUtf8AreListedConvertedKeptAndRenamed) {
   Batch b;
   const std::string gbkName = "\xD6\xD0\xCE\xC4";  // "中文" in GBK
   const fs::path file = b.dir.path() / (gbkName + ".txt");
-  qzu_test::WriteFileText(file, Bytes(kGbk));
+  qzu_test::WriteFileText(file, BytesOfHex(kGbkText));
   rg_Ombrine_base::rg_WenBenShuZuLei listed;
   ASSERT_EQ(ListFolderEntries(b.batchRoot, u"*.txt", listed, 0), 1);
   EXPECT_EQ(listed[0].ToSystemPath(), file.string());
@@ -249,8 +249,8 @@ TEST(KeepingFiles, NamesThatAreNotUtf8AreListedConvertedKeptAndRenamed) {
   b.options.stripBom = true;
   CWString text, result;
   ASSERT_EQ(b.core.ConvertOne(result, listed[0], 1, 1, text, false), CWString(u"1"));
-  EXPECT_EQ(qzu_test::ReadFileText(file), Bytes(kUtf8));
-  EXPECT_EQ(qzu_test::ReadFileText(b.dir.path() / "原文件备份" / (gbkName + ".txt")), Bytes(kGbk));
+  EXPECT_EQ(qzu_test::ReadFileText(file), BytesOfHex(kUtf8Text));
+  EXPECT_EQ(qzu_test::ReadFileText(b.dir.path() / "原文件备份" / (gbkName + ".txt")), BytesOfHex(kGbkText));
 
   // A converted name keeps the bytes the conversion does not touch.
   qzu_test::WriteFileText(b.dir.path() / (gbkName + "abc.txt"), "x");
@@ -279,13 +279,13 @@ TEST(KeepingFiles, ALinkStaysALink) {
     b.options.stripBom = true;
     b.options.saveToNewLocation = c.newLocation;
     b.options.deleteOriginal = c.deleteOriginal;
-    qzu_test::WriteFileText(b.At("target.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("target.txt"), BytesOfHex(kGbkText));
     fs::create_symlink("target.txt", b.At("link.txt"));
     EXPECT_EQ(b.Convert(b.At("link.txt")), CWString::FromUtf8(c.result)) << c.name;
     EXPECT_TRUE(fs::is_symlink(b.At("link.txt"))) << c.name;
     EXPECT_EQ(fs::read_symlink(b.At("link.txt")), fs::path("target.txt")) << c.name;
-    std::map<std::string, std::string> expected = {{"target.txt", Bytes(kGbk)}};
-    if (std::string(c.result) == "1") expected["转换结果/link.txt"] = Bytes(kUtf8);
+    std::map<std::string, std::string> expected = {{"target.txt", BytesOfHex(kGbkText)}};
+    if (std::string(c.result) == "1") expected["转换结果/link.txt"] = BytesOfHex(kUtf8Text);
     EXPECT_EQ(Tree(b.dir.path()), expected) << c.name;
   }
 }
@@ -302,17 +302,17 @@ TEST(KeepingFiles, WhatComesIntoAResultFolderTheCoreMadeIsMetAsAnyFileInTheWay) 
     const char* result;
     std::map<std::string, std::string> expected;  // the regular files of the tree
   };
-  const std::map<std::string, std::string> sources = {{"d/a.txt", Bytes(kGbk)}, {"d/b.txt", Bytes(kGbk)}};
+  const std::map<std::string, std::string> sources = {{"d/a.txt", BytesOfHex(kGbkText)}, {"d/b.txt", BytesOfHex(kGbkText)}};
   const auto with = [&](std::map<std::string, std::string> more) {
     more.insert(sources.begin(), sources.end());
-    more["转换结果/d/a.txt"] = Bytes(kUtf8);
+    more["转换结果/d/a.txt"] = BytesOfHex(kUtf8Text);
     return more;
   };
   const Case cases[] = {
       {"another file", [](const fs::path& p) { qzu_test::WriteFileText(p, "older file"); }, "1",
-       with({{"转换结果/d/b.txt", Bytes(kUtf8)}, {"原文件备份/转换结果/d/b.txt", "older file"}})},
-      {"the result itself", [](const fs::path& p) { qzu_test::WriteFileText(p, Bytes(kUtf8)); }, "1",
-       with({{"转换结果/d/b.txt", Bytes(kUtf8)}})},
+       with({{"转换结果/d/b.txt", BytesOfHex(kUtf8Text)}, {"原文件备份/转换结果/d/b.txt", "older file"}})},
+      {"the result itself", [](const fs::path& p) { qzu_test::WriteFileText(p, BytesOfHex(kUtf8Text)); }, "1",
+       with({{"转换结果/d/b.txt", BytesOfHex(kUtf8Text)}})},
       {"a link", [](const fs::path& p) { fs::create_symlink("a.txt", p); }, "0", with({})},
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "0", with({})},
   };
@@ -345,12 +345,12 @@ TEST(KeepingFiles, ARunCutShortAndMadeAgainKeepsTheOriginalOnce) {
     Batch b;
     b.options.stripBom = true;
     b.options.outputCharsetIndex = 2;
-    qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
     fs::create_directories(b.At("原文件备份"));
     if (linked) fs::create_hard_link(b.At("x.txt"), b.At("原文件备份/x.txt"));
-    else qzu_test::WriteFileText(b.At("原文件备份/x.txt"), Bytes(kGbk));
+    else qzu_test::WriteFileText(b.At("原文件备份/x.txt"), BytesOfHex(kGbkText));
     ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
-    const std::map<std::string, std::string> expected = {{"x.txt", Bytes(kUtf8)}, {"原文件备份/x.txt", Bytes(kGbk)}};
+    const std::map<std::string, std::string> expected = {{"x.txt", BytesOfHex(kUtf8Text)}, {"原文件备份/x.txt", BytesOfHex(kGbkText)}};
     EXPECT_EQ(Tree(b.dir.path()), expected);
   }
 }
@@ -385,10 +385,10 @@ TEST(KeepingFiles, OnlyTheVeryResultAlreadyInPlaceIsLeftAlone) {
     std::map<std::string, std::string> expected;
   };
   const Case cases[] = {
-      {"the result and more", Bytes(kUtf8) + "more", false,
-       {{"x.txt", Bytes(kGbk)}, {"转换结果/x.txt", Bytes(kUtf8)}, {"原文件备份/转换结果/x.txt", Bytes(kUtf8) + "more"}}},
-      {"the result, its source to delete", Bytes(kUtf8), true,
-       {{"转换结果/x.txt", Bytes(kUtf8)}, {"原文件备份/x.txt", Bytes(kGbk)}}},
+      {"the result and more", BytesOfHex(kUtf8Text) + "more", false,
+       {{"x.txt", BytesOfHex(kGbkText)}, {"转换结果/x.txt", BytesOfHex(kUtf8Text)}, {"原文件备份/转换结果/x.txt", BytesOfHex(kUtf8Text) + "more"}}},
+      {"the result, its source to delete", BytesOfHex(kUtf8Text), true,
+       {{"转换结果/x.txt", BytesOfHex(kUtf8Text)}, {"原文件备份/x.txt", BytesOfHex(kGbkText)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,7 +397,7 @@ TEST(KeepingFiles, OnlyTheVeryResultAlreadyInPlaceIsLeftAlone) {
     b.options.outputCharsetIndex = 2;
     b.options.saveToNewLocation = true;
     b.options.deleteOriginal = c.deleteOriginal;
-    qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
     fs::create_directories(b.At("转换结果"));
     qzu_test::WriteFileText(b.At("转换结果/x.txt"), c.held);
     ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
@@ -415,10 +415,10 @@ TEST(KeepingFiles, ASourceThatCouldNotLeaveIsTold) {
   b.options.deleteOriginal = true;
   b.options.saveToNewLocation = true;
   qzu_test::WriteFileText(b.At("原文件备份"), "a file where the backup folder belongs");
-  qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+  qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
   ASSERT_EQ(b.Convert(b.At("x.txt")), CWString(u"1"));
-  EXPECT_EQ(qzu_test::ReadFileText(b.At("转换结果/x.txt")), Bytes(kUtf8));
-  EXPECT_EQ(qzu_test::ReadFileText(b.At("x.txt")), Bytes(kGbk));
+  EXPECT_EQ(qzu_test::ReadFileText(b.At("转换结果/x.txt")), BytesOfHex(kUtf8Text));
+  EXPECT_EQ(qzu_test::ReadFileText(b.At("x.txt")), BytesOfHex(kGbkText));
   EXPECT_TRUE(b.core.SourceStayed());
 
   fs::remove(b.At("原文件备份"));
@@ -429,9 +429,9 @@ TEST(KeepingFiles, ASourceThatCouldNotLeaveIsTold) {
   // In place, the path holds the result (new, or already there).
   b.options.saveToNewLocation = false;
   for (int run = 1; run <= 2; ++run) {
-    qzu_test::WriteFileText(b.At("y.txt"), run == 1 ? Bytes(kGbk) : Bytes(kUtf8));
+    qzu_test::WriteFileText(b.At("y.txt"), run == 1 ? BytesOfHex(kGbkText) : BytesOfHex(kUtf8Text));
     ASSERT_EQ(b.Convert(b.At("y.txt")), CWString(u"1")) << run;
-    EXPECT_EQ(qzu_test::ReadFileText(b.At("y.txt")), Bytes(kUtf8)) << run;
+    EXPECT_EQ(qzu_test::ReadFileText(b.At("y.txt")), BytesOfHex(kUtf8Text)) << run;
     EXPECT_FALSE(b.core.SourceStayed()) << run;
   }
 }
@@ -459,7 +459,7 @@ TEST(KeepingFiles, NoBackupMeansNoReplacement) {
   Batch b;
   b.options.outputCharsetIndex = 2;
   qzu_test::WriteFileText(b.At("原文件备份"), "a file where the backup folder belongs");
-  qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
+  qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
   const auto before = Tree(b.dir.path());
   EXPECT_EQ(b.Convert(b.At("x.txt")), CWString(u"0"));
   EXPECT_EQ(Tree(b.dir.path()), before);

@@ -30,7 +30,7 @@ const char* kPng =
     "89504E470D0A1A0A0000000D4948445200000001000000010806000000"
     "1F15C4890000000A49444154789C63000100000500010D0A2DB40000000049454E44AE426082";
 // "中文" in GBK and in UTF-16LE with its mark.
-const char* kGbk = "D6D0CEC4";
+const char* kGbkHex = "D6D0CEC4";
 const char* kUtf16 = "FFFE2D4E8765";
 
 std::string Bytes(const char* hex) {
@@ -72,7 +72,7 @@ TEST(ConversionOutcome, FilesWithoutTextAreLeftAloneAndNotKept) {
       {"UTF-16 without a mark, beginning with 中", Bytes("2D4E410042000D000A00"), 0, true},
       {"UTF-16BE without a mark, read as UTF-8", Bytes("4E2D004100420043"), 2, true},
       {"UTF-16 of CJK alone, without zero bytes", Bytes("575B267B167F01786C8F62630CFF"), 0, true},
-      {"GBK with one stray control character", Bytes(kGbk) + "\x01 line\r\n\f\x1b[0m\t\v\x1a", 0, true},
+      {"GBK with one stray control character", Bytes(kGbkHex) + "\x01 line\r\n\f\x1b[0m\t\v\x1a", 0, true},
       {"an empty file", "", 0, true},
   };
   for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST(ConversionOutcome, CharactersTheTargetLacksAreCountedAndWrittenAsQuestionMa
   b.options.outputCharsetIndex = 1;
   b.options.saveToNewLocation = true;
   qzu_test::WriteFileText(b.At("a.txt"), utf8);
-  qzu_test::WriteFileText(b.At("b.txt"), Bytes(kGbk));
+  qzu_test::WriteFileText(b.At("b.txt"), Bytes(kGbkHex));
   EXPECT_EQ(b.Convert(b.At("a.txt")), CWString(u"1"));
   EXPECT_GT(b.core.ReplacedCharacters(), 0);
   EXPECT_EQ(b.Convert(b.At("b.txt")), CWString(u"1"));
@@ -209,7 +209,7 @@ TEST(ConversionOutcome, AResultAlreadyInPlaceIsNeitherWrittenNorKept) {
     Batch b;
     b.options.outputCharsetIndex = 2;
     b.options.saveToNewLocation = !inPlace;
-    qzu_test::WriteFileText(b.At("d/x.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("d/x.txt"), Bytes(kGbkHex));
     const fs::path result = inPlace ? b.At("d/x.txt") : b.At("转换结果/d/x.txt");
     EXPECT_EQ(b.Convert(b.At("d/x.txt")), CWString(u"1"));
     const auto backups = TreeOf(b.At("原文件备份"));

@@ -25,7 +25,7 @@ using qzu_test::W;
 
 using BatchReport = qzu_test::BatchWindowFixture;
 
-std::string Read(const fs::path& p) { return qzu_test::ReadFileText(p); }
+std::string ReadText(const fs::path& p) { return qzu_test::ReadFileText(p); }
 
 // A subtitle in UTF-8 without a mark, plainly UTF-8 by its Chinese lines,
 // with a character outside the BMP that GBK lacks.
@@ -52,11 +52,11 @@ void Write(const fs::path& p, const std::string& bytes) {
 }
 
 // Every entry below `root`, each with its bytes.
-std::map<std::string, std::string> TreeOf(const fs::path& root) {
+std::map<std::string, std::string> EntriesBelow(const fs::path& root) {
   std::map<std::string, std::string> entries;
   if (!fs::exists(root)) return entries;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    entries[fs::relative(e.path(), root).string()] = e.is_regular_file() ? Read(e.path()) : "/";
+    entries[fs::relative(e.path(), root).string()] = e.is_regular_file() ? ReadText(e.path()) : "/";
   return entries;
 }
 
@@ -69,7 +69,7 @@ CWString AfterFirstLine(const CWString& summary) {
 
 TEST_F(BatchReport, ATreeOfTextPicturesAndProgramsConvertsItsTextAlone) {
   const fs::path r = tree.path() / "R";
-  const std::string program = Read("/bin/true");
+  const std::string program = ReadText("/bin/true");
   Write(r / "字幕.txt", kSubtitle);
   MakeGbkFile(r / "gbk.txt");
   Write(r / "image.txt", Png());
@@ -80,13 +80,13 @@ TEST_F(BatchReport, ATreeOfTextPicturesAndProgramsConvertsItsTextAlone) {
   chosen = W(r);
   Click(window->BatchEncodeButton);
 
-  EXPECT_EQ(Read(r / "字幕.txt"), "\xEF\xBB\xBF" + kSubtitle);
-  EXPECT_EQ(Read(r / "gbk.txt"), Utf8Result());
-  EXPECT_EQ(Read(r / "sub" / "utf16.txt"), Utf8Result());
-  EXPECT_EQ(Read(r / "image.txt"), Png());
-  EXPECT_EQ(Read(r / "sub" / "program.txt"), program);
+  EXPECT_EQ(ReadText(r / "字幕.txt"), "\xEF\xBB\xBF" + kSubtitle);
+  EXPECT_EQ(ReadText(r / "gbk.txt"), Utf8Result());
+  EXPECT_EQ(ReadText(r / "sub" / "utf16.txt"), Utf8Result());
+  EXPECT_EQ(ReadText(r / "image.txt"), Png());
+  EXPECT_EQ(ReadText(r / "sub" / "program.txt"), program);
   // Only what was replaced is kept.
-  const auto backups = TreeOf(r / "原文件备份");
+  const auto backups = EntriesBelow(r / "原文件备份");
   EXPECT_EQ(backups.size(), 4u);
   for (const char* kept : {"字幕.txt", "gbk.txt", "sub", "sub/utf16.txt"}) EXPECT_TRUE(backups.count(kept)) << kept;
 
@@ -112,10 +112,10 @@ TEST_F(BatchReport, ToAnsiTheSummaryCountsReplacedCharactersAndNamesFailedAndSki
   Click(window->BatchEncodeButton);
 
   // The text is written all the same, "?" where GBK has no character.
-  EXPECT_EQ(Read(r / "转换结果" / "字幕.txt"), Gbk(kSubtitle));
-  EXPECT_NE(Read(r / "转换结果" / "字幕.txt").find("\xBA\xC3\xB5\xC4?"), std::string::npos);  // 好的?
-  EXPECT_EQ(Read(r / "转换结果" / "korean.txt"), "??? text\r\n");
-  EXPECT_EQ(Read(r / "转换结果" / "a.txt"), Gbk(kBatchText));
+  EXPECT_EQ(ReadText(r / "转换结果" / "字幕.txt"), Gbk(kSubtitle));
+  EXPECT_NE(ReadText(r / "转换结果" / "字幕.txt").find("\xBA\xC3\xB5\xC4?"), std::string::npos);  // 好的?
+  EXPECT_EQ(ReadText(r / "转换结果" / "korean.txt"), "??? text\r\n");
+  EXPECT_EQ(ReadText(r / "转换结果" / "a.txt"), Gbk(kBatchText));
   EXPECT_FALSE(fs::exists(r / "转换结果" / "image.txt"));
 
   ASSERT_EQ(hooks.boxes.size(), 1u);
@@ -142,13 +142,13 @@ TEST_F(BatchReport, RerunsOfAFinishedBatchAddNothingToTheBackupTree) {
     chosen = W(r);
     hooks.boxes.clear();
     Click(window->BatchEncodeButton);
-    const auto backups = TreeOf(r / "原文件备份");
-    const auto results = TreeOf(inPlace ? r : r / "转换结果");
+    const auto backups = EntriesBelow(r / "原文件备份");
+    const auto results = EntriesBelow(inPlace ? r : r / "转换结果");
     EXPECT_EQ(backups.size(), inPlace ? 3u : 0u);
     for (int run = 2; run <= 3; ++run) {
       Click(window->BatchEncodeButton);
-      EXPECT_EQ(TreeOf(r / "原文件备份"), backups) << run;
-      EXPECT_EQ(TreeOf(inPlace ? r : r / "转换结果"), results) << run;
+      EXPECT_EQ(EntriesBelow(r / "原文件备份"), backups) << run;
+      EXPECT_EQ(EntriesBelow(inPlace ? r : r / "转换结果"), results) << run;
     }
     ASSERT_EQ(hooks.boxes.size(), 3u);
     for (const auto& box : hooks.boxes) EXPECT_EQ(FirstLine(box.text).rfind(u"已转换 2 个！用时 ", 0), 0u);
@@ -156,9 +156,9 @@ TEST_F(BatchReport, RerunsOfAFinishedBatchAddNothingToTheBackupTree) {
     window->OutputCharsetList.SelectDropDownItem(3);  // UTF-16
     Click(window->BatchEncodeButton);
     const fs::path a = inPlace ? r / "a.txt" : r / "转换结果" / "a.txt";
-    EXPECT_EQ(Read(a).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(ReadText(a).substr(0, 2), "\xFF\xFE");
     const fs::path keptA = inPlace ? r / "原文件备份" / "a (2).txt" : r / "原文件备份" / "转换结果" / "a.txt";
-    EXPECT_EQ(Read(keptA), Utf8Result());
+    EXPECT_EQ(ReadText(keptA), Utf8Result());
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(BatchReport, AFunctionClickedDuringABatchChangesNeitherItsWorkNorItsCapti
 
   EXPECT_EQ(captionAfterClick, u"停止批量操作");
   for (int i = 1; i <= 3; ++i)
-    EXPECT_EQ(Read(tree.path() / "转换结果" / "P" / ("f" + std::to_string(i) + ".txt")), "\xEF\xBB\xBFMIXED 头发\r\n")
+    EXPECT_EQ(ReadText(tree.path() / "转换结果" / "P" / ("f" + std::to_string(i) + ".txt")), "\xEF\xBB\xBFMIXED 头发\r\n")
         << i;
   EXPECT_TRUE(window->TraditionalToggle.checked);
   EXPECT_EQ(window->BatchEncodeButton.GetButtonText(), u"批量到繁体");
@@ -240,8 +240,8 @@ TEST_F(BatchReport, OriginalsThatCouldNotBeMovedAreCountedAndNamed) {
   Click(window->BatchEncodeButton);
 
   for (const char* name : {"a.txt", "sub/b.txt"}) {
-    EXPECT_EQ(Read(r / "转换结果" / name), Utf8Result()) << name;
-    EXPECT_EQ(Read(r / name), Gbk(kBatchText)) << name;
+    EXPECT_EQ(ReadText(r / "转换结果" / name), Utf8Result()) << name;
+    EXPECT_EQ(ReadText(r / name), Gbk(kBatchText)) << name;
   }
   ASSERT_EQ(hooks.boxes.size(), 1u);
   const CWString& summary = hooks.boxes[0].text;

@@ -196,9 +196,9 @@ TEST_F(FileDropTest, RecordsGoWithTheirEnablerOrWindow) {
 // A procedure the window had before: it still sees every event the drop
 // handling does not take, and gets the window back when the enabler goes.
 int g_earlierProcEvents = 0;
-const QEvent::Type kProbe = static_cast<QEvent::Type>(QEvent::User + 23);
+const QEvent::Type kDropProbe = static_cast<QEvent::Type>(QEvent::User + 23);
 bool EarlierProc(QObject*, QEvent* e) {
-  if (e->type() == kProbe || e->type() == QEvent::Drop) ++g_earlierProcEvents;
+  if (e->type() == kDropProbe || e->type() == QEvent::Drop) ++g_earlierProcEvents;
   return false;
 }
 
@@ -219,7 +219,7 @@ TEST_F(FileDropTest, InstallsItsProcedureOverTheWindowsEarlierOne) {
     ASSERT_TRUE(DragAndDrop(control.GetWidget(), mime.get()));
     EXPECT_EQ(shortLog.drops.size(), 1u);
     EXPECT_EQ(g_earlierProcEvents, 0);  // the drop was taken
-    QEvent probe(kProbe);
+    QEvent probe(kDropProbe);
     QCoreApplication::sendEvent(control.GetWidget(), &probe);
     EXPECT_EQ(g_earlierProcEvents, 1);
   }

@@ -37,7 +37,7 @@ const std::vector<std::string>& Level1() {
   return chars;
 }
 
-std::string Hex(const std::string& bytes) {
+std::string HexText(const std::string& bytes) {
   return qzu_test::ToHex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -55,7 +55,7 @@ class GbkTable {
     ++m_total;
     if (ReadsAsUtf8(gbk)) {
       ++m_utf8;
-      if (m_examples.size() < 5) m_examples += " " + Hex(gbk) + ";";
+      if (m_examples.size() < 5) m_examples += " " + HexText(gbk) + ";";
     }
   }
   ~GbkTable() {
@@ -217,7 +217,7 @@ TEST(DetectionCorpus, RealUtf8WordsAndLinesStayUtf8) {
   for (const std::string& text : texts) {
     if (!ReadsAsUtf8(text)) {
       ++asAnsi;
-      ADD_FAILURE() << "reads as GBK: " << text << " (" << Hex(text) << ")";
+      ADD_FAILURE() << "reads as GBK: " << text << " (" << HexText(text) << ")";
     }
   }
   std::printf("UTF-8 words and lines: %zu of %zu read as GBK\n", asAnsi, texts.size());
@@ -295,7 +295,7 @@ struct Share {
     if (!ReadsAsUtf8(bytes))
       ++gbk;
     else if (examples.size() < 60)
-      examples += " " + Hex(bytes) + ";";
+      examples += " " + HexText(bytes) + ";";
   }
   double GbkPercent() const { return total ? 100.0 * static_cast<double>(gbk) / static_cast<double>(total) : 0; }
   void Print() const {
@@ -440,7 +440,7 @@ TEST(DetectionCorpus, WordListsAndMixedLinesStayUtf8) {
     }
   }
   for (const std::string& text : texts) {
-    if (!ReadsAsUtf8(text) && ++asGbk <= 20) ADD_FAILURE() << "reads as GBK: " << text << " (" << Hex(text) << ")";
+    if (!ReadsAsUtf8(text) && ++asGbk <= 20) ADD_FAILURE() << "reads as GBK: " << text << " (" << HexText(text) << ")";
   }
   std::printf("word lists (%zu words beyond ASCII, %zu of them rows of GB2312 pairs) and %zu mixed lines: "
               "%zu read as GBK\n",
@@ -460,7 +460,7 @@ TEST(DetectionCorpus, PoemLinesCutInsideTheirLastCharacterStayUtf8) {
     for (size_t cut : {1, 2}) {
       const std::string bytes = line.substr(0, line.size() - cut);
       ++total;
-      if (!ReadsAsUtf8(bytes) && ++asGbk <= 20) ADD_FAILURE() << "reads as GBK: " << Hex(bytes);
+      if (!ReadsAsUtf8(bytes) && ++asGbk <= 20) ADD_FAILURE() << "reads as GBK: " << HexText(bytes);
     }
   }
   std::printf("poem lines cut by one or two bytes: %zu of %zu read as GBK\n", asGbk, total);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CWString P(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
+CWString WidePath(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
 
 struct stat StatOf(const fs::path& p) {
   struct stat st{};
@@ -47,8 +47,8 @@ TEST(KeepCopyOf, NeverReplacesAnEarlierBackupAndKeepsTheBits) {
     qzu_test::WriteFile(file, {'n', 'e', 'w'});
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     qzu_test::WriteFile(dir.path() / "backup" / "a.txt", {'o', 'l', 'd'});
-    const CWString kept = KeepCopyOf(P(file), P(dir.path() / "backup" / "a.txt"), mayLink);
-    ASSERT_EQ(kept, P(dir.path() / "backup" / "a (2).txt")) << mayLink;
+    const CWString kept = KeepCopyOf(WidePath(file), WidePath(dir.path() / "backup" / "a.txt"), mayLink);
+    ASSERT_EQ(kept, WidePath(dir.path() / "backup" / "a (2).txt")) << mayLink;
     EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "backup" / "a.txt"), "old");
     EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "backup" / "a (2).txt"), "new");
     EXPECT_EQ(qzu_test::ReadFileText(file), "new");
@@ -71,19 +71,19 @@ TEST(KeepCopyOf, ABackupAlreadyHoldingTheFilesBytesIsNotMadeAgain) {
     qzu_test::WriteFile(b / "a.txt", {'o', 'l', 'd'});
     qzu_test::WriteFile(b / "a (2).txt", {'n', 'e', 'w'});
     bool madeNew = true;
-    EXPECT_EQ(KeepCopyOf(P(file), P(b / "a.txt"), mayLink, &madeNew), P(b / "a (2).txt"));
+    EXPECT_EQ(KeepCopyOf(WidePath(file), WidePath(b / "a.txt"), mayLink, &madeNew), WidePath(b / "a (2).txt"));
     EXPECT_FALSE(madeNew);  // a failed replacement must not remove it
     EXPECT_FALSE(fs::exists(b / "a (3).txt"));
 
     qzu_test::WriteFile(file, {'n', 'e', 'w', '!'});  // other bytes: kept anew
-    EXPECT_EQ(KeepCopyOf(P(file), P(b / "a.txt"), mayLink, &madeNew), P(b / "a (3).txt"));
+    EXPECT_EQ(KeepCopyOf(WidePath(file), WidePath(b / "a.txt"), mayLink, &madeNew), WidePath(b / "a (3).txt"));
     EXPECT_TRUE(madeNew);
     EXPECT_EQ(qzu_test::ReadFileText(b / "a (3).txt"), "new!");
 
     const fs::path linked = dir.path() / "c.txt";
     qzu_test::WriteFile(linked, {'c'});
     fs::create_hard_link(linked, b / "c.txt");
-    EXPECT_EQ(KeepCopyOf(P(linked), P(b / "c.txt"), mayLink), P(b / "c.txt"));
+    EXPECT_EQ(KeepCopyOf(WidePath(linked), WidePath(b / "c.txt"), mayLink), WidePath(b / "c.txt"));
     EXPECT_FALSE(fs::exists(b / "c (2).txt"));
   }
 }
@@ -94,11 +94,11 @@ TEST(KeepCopyOf, KeepsOnlyRegularFilesAndNeedsItsFolder) {
   fs::create_symlink("f", dir.path() / "link");
   fs::create_directory(dir.path() / "folder");
   qzu_test::WriteFile(dir.path() / "blocker", {'b'});
-  EXPECT_TRUE(KeepCopyOf(P(dir.path() / "link"), P(dir.path() / "k1"), true).IsEmpty());
-  EXPECT_TRUE(KeepCopyOf(P(dir.path() / "folder"), P(dir.path() / "k2"), true).IsEmpty());
-  EXPECT_TRUE(KeepCopyOf(P(dir.path() / "missing"), P(dir.path() / "k3"), true).IsEmpty());
+  EXPECT_TRUE(KeepCopyOf(WidePath(dir.path() / "link"), WidePath(dir.path() / "k1"), true).IsEmpty());
+  EXPECT_TRUE(KeepCopyOf(WidePath(dir.path() / "folder"), WidePath(dir.path() / "k2"), true).IsEmpty());
+  EXPECT_TRUE(KeepCopyOf(WidePath(dir.path() / "missing"), WidePath(dir.path() / "k3"), true).IsEmpty());
   // A regular file where the backup's folder belongs.
-  EXPECT_TRUE(KeepCopyOf(P(dir.path() / "f"), P(dir.path() / "blocker" / "f"), true).IsEmpty());
+  EXPECT_TRUE(KeepCopyOf(WidePath(dir.path() / "f"), WidePath(dir.path() / "blocker" / "f"), true).IsEmpty());
   EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "blocker"), "b");
 }
 
@@ -108,14 +108,14 @@ TEST(MoveToBackup, MovesWithoutReplacingAndCopiesAcrossFileSystems) {
   qzu_test::TempDir dir;
   qzu_test::WriteFile(dir.path() / "x.txt", {'1'});
   qzu_test::WriteFile(dir.path() / "b" / "x.txt", {'0'});
-  EXPECT_EQ(MoveToBackup(P(dir.path() / "x.txt"), P(dir.path() / "b" / "x.txt")), P(dir.path() / "b" / "x (2).txt"));
+  EXPECT_EQ(MoveToBackup(WidePath(dir.path() / "x.txt"), WidePath(dir.path() / "b" / "x.txt")), WidePath(dir.path() / "b" / "x (2).txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "x.txt"));
   EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "b" / "x.txt"), "0");
   EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "b" / "x (2).txt"), "1");
 
   // Bytes already kept: the file goes, and no second backup comes.
   qzu_test::WriteFile(dir.path() / "w.txt", {'0'});
-  EXPECT_EQ(MoveToBackup(P(dir.path() / "w.txt"), P(dir.path() / "b" / "x.txt")), P(dir.path() / "b" / "x.txt"));
+  EXPECT_EQ(MoveToBackup(WidePath(dir.path() / "w.txt"), WidePath(dir.path() / "b" / "x.txt")), WidePath(dir.path() / "b" / "x.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "w.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "b" / "x (3).txt"));
 
@@ -124,10 +124,10 @@ TEST(MoveToBackup, MovesWithoutReplacingAndCopiesAcrossFileSystems) {
   qzu_test::TempDir shm("/dev/shm");
   qzu_test::WriteFile(dir.path() / "y.txt", {'2'});
   qzu_test::WriteFile(dir.path() / "z.txt", {'3'});
-  EXPECT_EQ(KeepCopyOf(P(dir.path() / "y.txt"), P(shm.path() / "y.txt"), true), P(shm.path() / "y.txt"));
+  EXPECT_EQ(KeepCopyOf(WidePath(dir.path() / "y.txt"), WidePath(shm.path() / "y.txt"), true), WidePath(shm.path() / "y.txt"));
   EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "y.txt"), "2");
   EXPECT_EQ(qzu_test::ReadFileText(shm.path() / "y.txt"), "2");
-  EXPECT_EQ(MoveToBackup(P(dir.path() / "z.txt"), P(shm.path() / "y.txt")), P(shm.path() / "y (2).txt"));
+  EXPECT_EQ(MoveToBackup(WidePath(dir.path() / "z.txt"), WidePath(shm.path() / "y.txt")), WidePath(shm.path() / "y (2).txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "z.txt"));
   EXPECT_EQ(qzu_test::ReadFileText(shm.path() / "y (2).txt"), "3");
 }
