@@ -94,6 +94,14 @@ std::string ReadFileText(const std::filesystem::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::map<std::string, std::string> EntriesBelow(const std::filesystem::path& root) {
+  std::map<std::string, std::string> entries;
+  if (!std::filesystem::exists(root)) return entries;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    entries[std::filesystem::relative(e.path(), root).string()] = e.is_regular_file() ? ReadFileText(e.path()) : "/";
+  return entries;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!condition()) {

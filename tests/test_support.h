@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ class TempDir {
 
 // Bytes from a hexadecimal text; blanks between the digits are ignored.
 std::vector<uint8_t> Hex(const std::string& hex);
+// The same bytes in a string.
+inline std::string BytesOfHex(const std::string& hex) {
+  const std::vector<uint8_t> b = Hex(hex);
+  return std::string(b.begin(), b.end());
+}
+// "中文" in GBK and in UTF-8.
+inline const std::string kChineseInGbk = "\xD6\xD0\xCE\xC4";
+inline const std::string kChineseInUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
 // Upper-case hexadecimal of bytes, one blank between bytes.
 std::string ToHex(const uint8_t* data, size_t size);
 inline std::string ToHex(const std::vector<uint8_t>& v) { return ToHex(v.data(), v.size()); }
@@ -76,6 +85,9 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 // The same with the bytes in a string.
 void WriteFileText(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFileText(const std::filesystem::path& path);
+// Every entry below `root` by its relative path, each file with its bytes and
+// each folder with "/"; empty when `root` is not there.
+std::map<std::string, std::string> EntriesBelow(const std::filesystem::path& root);
 
 // Polls `condition` without pumping events until it holds or `ms` pass;
 // returns the condition. For waits on other threads, never a bare sleep.

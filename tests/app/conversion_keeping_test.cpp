@@ -24,6 +24,7 @@
 
 using namespace rg_Ombrine_app;
 using qzu_test::Batch;
+using qzu_test::BytesOfHex;
 using qzu_test::Hex;
 namespace fs = std::filesystem;
 
@@ -31,11 +32,6 @@ namespace {
 
 const char* kGbkText = "D6D0 CEC4";  // "中文"
 const char* kUtf8Text = "E4B8AD E69687";
-
-std::string BytesOfHex(const char* hex) {
-  const std::vector<uint8_t> b = Hex(hex);
-  return std::string(b.begin(), b.end());
-}
 
 // Every regular file under `root`, hidden ones included, by relative path.
 std::map<std::string, std::string> Tree(const fs::path& root) {
@@ -364,8 +360,8 @@ TEST(KeepingFiles, AFailedReplacementRemovesOnlyTheBackupItMade) {
     SCOPED_TRACE(earlier ? "kept by an earlier run" : "made now");
     Batch b;
     b.options.outputCharsetIndex = 2;
-    qzu_test::WriteFileText(b.At("x.txt"), Bytes(kGbk));
-    if (earlier) qzu_test::WriteFileText(b.At("原文件备份/x.txt"), Bytes(kGbk));
+    qzu_test::WriteFileText(b.At("x.txt"), BytesOfHex(kGbkText));
+    if (earlier) qzu_test::WriteFileText(b.At("原文件备份/x.txt"), BytesOfHex(kGbkText));
     const auto before = Tree(b.dir.path());
     SetBeforeReplacingForTests([] { return false; });
     const CWString result = b.Convert(b.At("x.txt"));

@@ -21,19 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kGbk = "D6D0 CEC4";  // "中文"
-const char* kUtf8 = "E4B8AD E69687";
-
-std::string Bytes(const char* hex) {
-  const std::vector<uint8_t> b = qzu_test::Hex(hex);
-  return std::string(b.begin(), b.end());
-}
-
 CWString P(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
 
 // Every entry under `root` (links not followed), with the bytes of each
 // regular file and "->" for a link.
-std::map<std::string, std::string> Tree(const fs::path& root) {
+std::map<std::string, std::string> TreeWithLinks(const fs::path& root) {
   std::map<std::string, std::string> entries;
   if (!fs::exists(root)) return entries;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -85,7 +77,7 @@ TEST(ConversionLinks, AFileNamedThroughAnotherUsersFolderLinkIsLeftAlone) {
       SharedTree t;
       t.options.saveToNewLocation = mode.newLocation;
       t.options.deleteOriginal = mode.deleteOriginal;
-      qzu_test::WriteFileText(t.secret / "x" / "s.txt", Bytes(kGbk));
+      qzu_test::WriteFileText(t.secret / "x" / "s.txt", qzu_test::kChineseInGbk);
       fs::create_directories(t.shared / "sub");
       if (planted) {
         if (!qzu_test::PlantLink(t.secret, t.shared / "sub" / "lnk")) GTEST_SKIP() << "the process may not give files away";
@@ -95,26 +87,26 @@ TEST(ConversionLinks, AFileNamedThroughAnotherUsersFolderLinkIsLeftAlone) {
       const CWString result = t.Convert(t.shared / "sub" / "lnk" / "x" / "s.txt");
       if (planted) {
         EXPECT_EQ(result, CWString(u"0"));
-        EXPECT_EQ(Tree(t.secret), (std::map<std::string, std::string>{{"x/s.txt", Bytes(kGbk)}}));
-        EXPECT_EQ(Tree(t.shared), (std::map<std::string, std::string>{{"sub/lnk", "->"}}));
+        EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"x/s.txt", qzu_test::kChineseInGbk}}));
+        EXPECT_EQ(TreeWithLinks(t.shared), (std::map<std::string, std::string>{{"sub/lnk", "->"}}));
         continue;
       }
       EXPECT_EQ(result, CWString(u"1"));
       const std::string kept = "原文件备份/sub/lnk/x/s.txt";
       std::map<std::string, std::string> inTree{{"sub/lnk", "->"}};
-      std::map<std::string, std::string> inSecret{{"x/s.txt", Bytes(kGbk)}};
+      std::map<std::string, std::string> inSecret{{"x/s.txt", qzu_test::kChineseInGbk}};
       if (!mode.newLocation) {
-        inTree[kept] = Bytes(kGbk);
-        inSecret["x/s.txt"] = Bytes(kUtf8);
+        inTree[kept] = qzu_test::kChineseInGbk;
+        inSecret["x/s.txt"] = qzu_test::kChineseInUtf8;
       } else {
-        inTree["转换结果/sub/lnk/x/s.txt"] = Bytes(kUtf8);
+        inTree["转换结果/sub/lnk/x/s.txt"] = qzu_test::kChineseInUtf8;
       }
       if (mode.deleteOriginal) {
-        inTree[kept] = Bytes(kGbk);
+        inTree[kept] = qzu_test::kChineseInGbk;
         inSecret.clear();
       }
-      EXPECT_EQ(Tree(t.shared), inTree);
-      EXPECT_EQ(Tree(t.secret), inSecret);
+      EXPECT_EQ(TreeWithLinks(t.shared), inTree);
+      EXPECT_EQ(TreeWithLinks(t.secret), inSecret);
     }
   }
 }
@@ -138,7 +130,7 @@ TEST(ConversionLinks, ResultAndBackupTreesThatAreAnotherUsersLinksTakeNothing) {
       {"a folder under 转换结果 planted", "转换结果/sub", true, {"", true, false}, "0", {}},
       {"原文件备份 planted, in place", "原文件备份", true, {"", false, false}, "0", {}},
       {"原文件备份 planted, 删除原文件", "原文件备份", true, {"", true, true}, "1",
-       {{"转换结果/sub/a.txt", Bytes(kUtf8)}}},
+       {{"转换结果/sub/a.txt", qzu_test::kChineseInUtf8}}},
       {"转换结果 own", "转换结果", false, {"", true, false}, "1", {}},
   };
   for (const Case& c : cases) {
@@ -146,7 +138,7 @@ TEST(ConversionLinks, ResultAndBackupTreesThatAreAnotherUsersLinksTakeNothing) {
     SharedTree t;
     t.options.saveToNewLocation = c.mode.newLocation;
     t.options.deleteOriginal = c.mode.deleteOriginal;
-    qzu_test::WriteFileText(t.shared / "sub" / "a.txt", Bytes(kGbk));
+    qzu_test::WriteFileText(t.shared / "sub" / "a.txt", qzu_test::kChineseInGbk);
     const fs::path link = t.shared / fs::u8path(c.link);
     fs::create_directories(link.parent_path());
     if (c.planted) {
@@ -158,13 +150,13 @@ TEST(ConversionLinks, ResultAndBackupTreesThatAreAnotherUsersLinksTakeNothing) {
     EXPECT_EQ(t.Convert(t.shared / "sub" / "a.txt"), CWString::FromUtf8(c.result));
     std::map<std::string, std::string> inTree = c.inTree;
     inTree[c.link] = "->";
-    inTree["sub/a.txt"] = Bytes(kGbk);
-    EXPECT_EQ(Tree(t.shared), inTree);
+    inTree["sub/a.txt"] = qzu_test::kChineseInGbk;
+    EXPECT_EQ(TreeWithLinks(t.shared), inTree);
     if (c.planted) {
-      EXPECT_TRUE(Tree(t.secret).empty());
+      EXPECT_TRUE(TreeWithLinks(t.secret).empty());
       EXPECT_EQ(t.core.SourceStayed(), c.mode.deleteOriginal);
     } else {
-      EXPECT_EQ(Tree(t.secret), (std::map<std::string, std::string>{{"sub/a.txt", Bytes(kUtf8)}}));
+      EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"sub/a.txt", qzu_test::kChineseInUtf8}}));
     }
   }
 }
@@ -220,9 +212,9 @@ TEST(ConversionLinks, AFolderSwappedForALinkDuringTheWalkChangesNothingTheBatchT
         SharedTree t;
         t.options.saveToNewLocation = mode.newLocation;
         const fs::path r = t.shared / "R";
-        qzu_test::WriteFileText(r / "d" / "f.txt", Bytes(kGbk));
-        qzu_test::WriteFileText(t.secret / "f.txt", Bytes("C3DC"));
-        qzu_test::WriteFileText(t.dir.path() / "mine.txt", Bytes(kGbk));
+        qzu_test::WriteFileText(r / "d" / "f.txt", qzu_test::kChineseInGbk);
+        qzu_test::WriteFileText(t.secret / "f.txt", qzu_test::BytesOfHex("C3DC"));
+        qzu_test::WriteFileText(t.dir.path() / "mine.txt", qzu_test::kChineseInGbk);
         fs::create_symlink(t.dir.path() / "mine.txt", r / "mine.txt");
         if (!qzu_test::GiveToNobody(t.secret) || (parentIsTheirs && !qzu_test::GiveToNobody(r)))
           GTEST_SKIP() << "the process may not give files away";
@@ -236,13 +228,13 @@ TEST(ConversionLinks, AFolderSwappedForALinkDuringTheWalkChangesNothingTheBatchT
         };
         batch.Run(r);
 
-        EXPECT_EQ(Tree(t.secret), (std::map<std::string, std::string>{{"f.txt", Bytes("C3DC")}}));
+        EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"f.txt", qzu_test::BytesOfHex("C3DC")}}));
         std::map<std::string, std::string> expected{{"d", "->"}, {"mine.txt", "->"}};
-        expected["moved/f.txt"] = entered && !mode.newLocation ? Bytes(kUtf8) : Bytes(kGbk);
-        if (entered && !mode.newLocation) expected["原文件备份/d/f.txt"] = Bytes(kGbk);
-        if (entered && mode.newLocation) expected["转换结果/d/f.txt"] = Bytes(kUtf8);
-        if (mode.newLocation) expected["转换结果/mine.txt"] = Bytes(kUtf8);
-        EXPECT_EQ(Tree(r), expected);
+        expected["moved/f.txt"] = entered && !mode.newLocation ? qzu_test::kChineseInUtf8 : qzu_test::kChineseInGbk;
+        if (entered && !mode.newLocation) expected["原文件备份/d/f.txt"] = qzu_test::kChineseInGbk;
+        if (entered && mode.newLocation) expected["转换结果/d/f.txt"] = qzu_test::kChineseInUtf8;
+        if (mode.newLocation) expected["转换结果/mine.txt"] = qzu_test::kChineseInUtf8;
+        EXPECT_EQ(TreeWithLinks(r), expected);
         EXPECT_EQ(batch.skipped, entered ? std::vector<std::string>{} : std::vector<std::string>{(r / "d").string()});
       }
     }

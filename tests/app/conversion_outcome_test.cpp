@@ -17,6 +17,7 @@
 #include "test_support.h"
 
 using namespace rg_Ombrine_app;
+using qzu_test::EntriesBelow;
 using qzu_test::Hex;
 using qzu_test::ToHex;
 namespace fs = std::filesystem;
@@ -33,20 +34,6 @@ const char* kPng =
 const char* kGbkHex = "D6D0CEC4";
 const char* kUtf16 = "FFFE2D4E8765";
 
-std::string Bytes(const char* hex) {
-  const std::vector<uint8_t> b = Hex(hex);
-  return std::string(b.begin(), b.end());
-}
-
-// Every entry below `root`, each with its bytes.
-std::map<std::string, std::string> TreeOf(const fs::path& root) {
-  std::map<std::string, std::string> entries;
-  if (!fs::exists(root)) return entries;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    entries[fs::relative(e.path(), root).string()] = e.is_regular_file() ? qzu_test::ReadFileText(e.path()) : "/";
-  return entries;
-}
-
 ino_t InodeOf(const fs::path& p) {
   struct stat st{};
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -60,19 +47,19 @@ TEST(ConversionOutcome, FilesWithoutTextAreLeftAloneAndNotKept) {
     int inputIndex;  // 0 detect
     bool text;
   } cases[] = {
-      {"a picture", Bytes(kPng), 0, false},
+      {"a picture", qzu_test::BytesOfHex(kPng), 0, false},
       {"a program", program, 0, false},
       {"a program read as UTF-8", program, 2, false},
       // Neither is UTF-16: half a unit at the end; a lone surrogate (DC01) in either order.
       {"control characters without a zero byte", std::string(40, '\x01') + "abc", 0, false},
       {"control characters, no UTF-16 either", std::string(40, '\x01') + "\xDC\x01\x01\xDC", 0, false},
-      {"UTF-16 with its zero bytes", Bytes(kUtf16) + Bytes("41000D000A00"), 0, true},
-      {"UTF-16 without a mark", Bytes("41004200430044000D000A00"), 0, true},
+      {"UTF-16 with its zero bytes", qzu_test::BytesOfHex(kUtf16) + qzu_test::BytesOfHex("41000D000A00"), 0, true},
+      {"UTF-16 without a mark", qzu_test::BytesOfHex("41004200430044000D000A00"), 0, true},
       // Not detected as UTF-16 (no zero second byte): converted as it is read.
-      {"UTF-16 without a mark, beginning with 中", Bytes("2D4E410042000D000A00"), 0, true},
-      {"UTF-16BE without a mark, read as UTF-8", Bytes("4E2D004100420043"), 2, true},
-      {"UTF-16 of CJK alone, without zero bytes", Bytes("575B267B167F01786C8F62630CFF"), 0, true},
-      {"GBK with one stray control character", Bytes(kGbkHex) + "\x01 line\r\n\f\x1b[0m\t\v\x1a", 0, true},
+      {"UTF-16 without a mark, beginning with 中", qzu_test::BytesOfHex("2D4E410042000D000A00"), 0, true},
+      {"UTF-16BE without a mark, read as UTF-8", qzu_test::BytesOfHex("4E2D004100420043"), 2, true},
+      {"UTF-16 of CJK alone, without zero bytes", qzu_test::BytesOfHex("575B267B167F01786C8F62630CFF"), 0, true},
+      {"GBK with one stray control character", qzu_test::BytesOfHex(kGbkHex) + "\x01 line\r\n\f\x1b[0m\t\v\x1a", 0, true},
       {"an empty file", "", 0, true},
   };
   for (const Case& c : cases) {
@@ -93,7 +80,7 @@ TEST(ConversionOutcome, FilesWithoutTextAreLeftAloneAndNotKept) {
   b.options.function = ConversionFunction::Md5;
   b.options.charFormat = CharFormat::Raw;
   b.options.saveToNewLocation = true;
-  qzu_test::WriteFileText(b.At("p.png"), Bytes(kPng));
+  qzu_test::WriteFileText(b.At("p.png"), qzu_test::BytesOfHex(kPng));
   EXPECT_EQ(b.Convert(b.At("p.png")), CWString(u"1"));
   EXPECT_FALSE(b.core.SkippedNonText());
 }
@@ -119,7 +106,7 @@ TEST(ConversionOutcome, CharactersTheTargetLacksAreCountedAndWrittenAsQuestionMa
     EXPECT_EQ(b.Convert(b.At("f.txt")), CWString(u"1"));
     EXPECT_EQ(b.core.ReplacedCharacters(), c.replaced);
     if (c.outputIndex == 1) {
-      EXPECT_EQ(qzu_test::ReadFileText(b.At("转换结果/f.txt")), Bytes("D6D03F3F3F3F3FCEC4"));
+      EXPECT_EQ(qzu_test::ReadFileText(b.At("转换结果/f.txt")), qzu_test::BytesOfHex("D6D03F3F3F3F3FCEC4"));
     }
   }
   // The next call starts afresh.
@@ -127,7 +114,7 @@ TEST(ConversionOutcome, CharactersTheTargetLacksAreCountedAndWrittenAsQuestionMa
   b.options.outputCharsetIndex = 1;
   b.options.saveToNewLocation = true;
   qzu_test::WriteFileText(b.At("a.txt"), utf8);
-  qzu_test::WriteFileText(b.At("b.txt"), Bytes(kGbkHex));
+  qzu_test::WriteFileText(b.At("b.txt"), qzu_test::BytesOfHex(kGbkHex));
   EXPECT_EQ(b.Convert(b.At("a.txt")), CWString(u"1"));
   EXPECT_GT(b.core.ReplacedCharacters(), 0);
   EXPECT_EQ(b.Convert(b.At("b.txt")), CWString(u"1"));
@@ -209,14 +196,14 @@ TEST(ConversionOutcome, AResultAlreadyInPlaceIsNeitherWrittenNorKept) {
     Batch b;
     b.options.outputCharsetIndex = 2;
     b.options.saveToNewLocation = !inPlace;
-    qzu_test::WriteFileText(b.At("d/x.txt"), Bytes(kGbkHex));
+    qzu_test::WriteFileText(b.At("d/x.txt"), qzu_test::BytesOfHex(kGbkHex));
     const fs::path result = inPlace ? b.At("d/x.txt") : b.At("转换结果/d/x.txt");
     EXPECT_EQ(b.Convert(b.At("d/x.txt")), CWString(u"1"));
-    const auto backups = TreeOf(b.At("原文件备份"));
+    const auto backups = EntriesBelow(b.At("原文件备份"));
     const ino_t written = InodeOf(result);
     for (int run = 2; run <= 3; ++run) {
       EXPECT_EQ(b.Convert(b.At("d/x.txt")), CWString(u"1")) << run;
-      EXPECT_EQ(TreeOf(b.At("原文件备份")), backups) << run;
+      EXPECT_EQ(EntriesBelow(b.At("原文件备份")), backups) << run;
       EXPECT_EQ(InodeOf(result), written) << "the result was written again, run " << run;
     }
     EXPECT_EQ(b.converted, 3);
@@ -226,7 +213,7 @@ TEST(ConversionOutcome, AResultAlreadyInPlaceIsNeitherWrittenNorKept) {
     b.options.outputCharsetIndex = 3;
     EXPECT_EQ(b.Convert(b.At("d/x.txt")), CWString(u"1"));
     EXPECT_EQ(ToHex(qzu_test::ReadFile(result)), ToHex(Hex(kUtf16)));
-    EXPECT_EQ(TreeOf(b.At("原文件备份")).size(), backups.size() + (inPlace ? 1 : 3)) << "the UTF-8 result kept";
+    EXPECT_EQ(EntriesBelow(b.At("原文件备份")).size(), backups.size() + (inPlace ? 1 : 3)) << "the UTF-8 result kept";
   }
   // ASCII read as the system code page is already UTF-8 without a mark.
   Batch b;

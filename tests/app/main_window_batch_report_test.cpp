@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using qzu_test::EntriesBelow;
 using qzu_test::Gbk;
 using qzu_test::kBatchText;
 using qzu_test::MakeGbkFile;
@@ -49,15 +50,6 @@ std::string Utf16WithMark(const std::string& utf8) {
 void Write(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   qzu_test::WriteFileText(p, bytes);
-}
-
-// Every entry below `root`, each with its bytes.
-std::map<std::string, std::string> EntriesBelow(const fs::path& root) {
-  std::map<std::string, std::string> entries;
-  if (!fs::exists(root)) return entries;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    entries[fs::relative(e.path(), root).string()] = e.is_regular_file() ? ReadText(e.path()) : "/";
-  return entries;
 }
 
 // The summary's first line, then the rest after it.

@@ -21,11 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CWString P(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
+CWString WidePath(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
 
 std::string Read(const fs::path& p) {
   CQzuMem bytes;
-  if (!ReadWholeFile(P(p), bytes)) return "(unread)";
+  if (!ReadWholeFile(WidePath(p), bytes)) return "(unread)";
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
 }
 

@@ -145,21 +145,21 @@ TEST(KeepCopyOf, KeepsNothingThroughAnotherUsersLinkOnTheWay) {
   fs::create_directory_symlink(secret, shared / "own");
   if (!qzu_test::PlantLink(secret, shared / "planted")) GTEST_SKIP() << "the process may not give files away";
   for (const bool mayLink : {true, false}) {
-    EXPECT_TRUE(KeepCopyOf(P(dir.path() / "x.txt"), P(shared / "planted" / "b" / "x.txt"), mayLink).IsEmpty());
-    EXPECT_TRUE(KeepCopyOf(P(shared / "planted" / "p.txt"), P(dir.path() / "b" / "p.txt"), mayLink).IsEmpty());
+    EXPECT_TRUE(KeepCopyOf(WidePath(dir.path() / "x.txt"), WidePath(shared / "planted" / "b" / "x.txt"), mayLink).IsEmpty());
+    EXPECT_TRUE(KeepCopyOf(WidePath(shared / "planted" / "p.txt"), WidePath(dir.path() / "b" / "p.txt"), mayLink).IsEmpty());
   }
-  EXPECT_TRUE(MoveToBackup(P(dir.path() / "x.txt"), P(shared / "planted" / "x.txt")).IsEmpty());
-  EXPECT_TRUE(MoveToBackup(P(shared / "planted" / "p.txt"), P(dir.path() / "b" / "p.txt")).IsEmpty());
+  EXPECT_TRUE(MoveToBackup(WidePath(dir.path() / "x.txt"), WidePath(shared / "planted" / "x.txt")).IsEmpty());
+  EXPECT_TRUE(MoveToBackup(WidePath(shared / "planted" / "p.txt"), WidePath(dir.path() / "b" / "p.txt")).IsEmpty());
   EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "x.txt"), "x");
   EXPECT_EQ(qzu_test::ReadFileText(secret / "p.txt"), "secret");
   EXPECT_FALSE(fs::exists(secret / "b"));
   EXPECT_FALSE(fs::exists(secret / "x.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / "b"));
 
-  EXPECT_EQ(KeepCopyOf(P(dir.path() / "x.txt"), P(shared / "own" / "b" / "x.txt"), true),
-            P(shared / "own" / "b" / "x.txt"));
+  EXPECT_EQ(KeepCopyOf(WidePath(dir.path() / "x.txt"), WidePath(shared / "own" / "b" / "x.txt"), true),
+            WidePath(shared / "own" / "b" / "x.txt"));
   EXPECT_EQ(qzu_test::ReadFileText(secret / "b" / "x.txt"), "x");
-  EXPECT_EQ(MoveToBackup(P(shared / "own" / "p.txt"), P(dir.path() / "b" / "p.txt")), P(dir.path() / "b" / "p.txt"));
+  EXPECT_EQ(MoveToBackup(WidePath(shared / "own" / "p.txt"), WidePath(dir.path() / "b" / "p.txt")), WidePath(dir.path() / "b" / "p.txt"));
   EXPECT_FALSE(fs::exists(secret / "p.txt"));
 }
 
