@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -36,12 +35,8 @@ CWString RefusedLinkUnder(const CWString& top, OpenedFolder held) {
     const CWString path = folders.back().first;
     const OpenedFolder folder = std::move(folders.back().second);
     folders.pop_back();
-    const int listed = folder.Reopen(O_RDONLY | O_DIRECTORY);
-    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!dir) {
-      if (listed >= 0) ::close(listed);
-      continue;
-    }
+    DIR* dir = folder.List();
+    if (!dir) continue;
     CWString found;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string name = entry->d_name;

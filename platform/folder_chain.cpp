@@ -143,6 +143,14 @@ int OpenedFolder::Reopen(int flags) const {
   return ::openat(m_held->fd, ".", flags | O_CLOEXEC);
 }
 
+DIR* OpenedFolder::List() const {
+  const int fd = Reopen(O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return nullptr;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) ::close(fd);
+  return dir;
+}
+
 bool OpenedFolder::Status(struct stat& status) const {
   return m_held && ::fstatat(m_held->fd, "", &status, AT_EMPTY_PATH) == 0;
 }

@@ -11,6 +11,7 @@
 // holds a zero byte, or is longer than the system takes (PATH_MAX), is
 // refused as the system would refuse it. Any thread; a pin serves the
 // thread that made it.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <memory>
@@ -32,6 +33,9 @@ class OpenedFolder {
   // as O_RDONLY to list it, or to flush it), which the caller closes; -1 on
   // failure.
   int Reopen(int flags) const;
+  // A stream of the folder's entries, as opendir(3) gives, which the caller
+  // closes with closedir; null on failure.
+  DIR* List() const;
   // The folder's status; false when it cannot be had.
   bool Status(struct stat& status) const;
 

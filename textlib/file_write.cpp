@@ -97,7 +97,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Collects small pieces so that a small file takes one write; a larger
@@ -173,13 +172,8 @@ void RemoveStaleTemporaries(const OpenedFolder& folder, const std::string& path,
     if (swept.size() > 100000) swept.clear();  // only costs another look
     if (!swept.insert(path).second || made) return;
   }
-  const int listed = folder.Reopen(O_RDONLY | O_DIRECTORY);
-  if (listed < 0) return;
-  DIR* dir = ::fdopendir(listed);
-  if (!dir) {
-    ::close(listed);
-    return;
-  }
+  DIR* dir = folder.List();
+  if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     if (!IsTemporaryName(entry->d_name)) continue;

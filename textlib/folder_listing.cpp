@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -54,14 +53,8 @@ std::vector<CWString> ReadNames(const CWString& folder, EntryKind wanted, bool s
   if (folder.View().find(u'\0') != std::u16string_view::npos) return names;
   // The folder is reached as every folder is (a link on the way only where
   // it may be followed), and a folder a walk holds is read as held.
-  const OpenedFolder held = OpenFolder(folder.ToSystemPath());
-  const int listed = held.Reopen(O_RDONLY | O_DIRECTORY);
-  if (listed < 0) return names;
-  DIR* dir = ::fdopendir(listed);
-  if (!dir) {
-    ::close(listed);
-    return names;
-  }
+  DIR* dir = OpenFolder(folder.ToSystemPath()).List();
+  if (!dir) return names;
   const int fd = ::dirfd(dir);
   errno = 0;
   while (const dirent* entry = ::readdir(dir)) {
