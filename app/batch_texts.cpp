@@ -42,9 +42,25 @@ void BatchTally::AddUnreadable(const CWString& name) {
   if (unreadableNames.size() < kListedNames) unreadableNames.push_back(name);
 }
 
-CWString BatchRefusedLinkText(const CWString& folder) {
-  return u"批量操作未开始：以下文件夹是其他用户放置的链接，写入它会把文件写到别处，所以没有转换任何文件：\r\n  " +
-         ShownName(folder);
+CWString BatchRefusedTreeText(const RefusedTreeEntry& entry) {
+  const char16_t* what = u"";
+  switch (entry.refusal) {
+    case TreeRefusal::kOthersFolder:
+      what = u"以下文件夹属于其他用户，写入它会把文件交给该用户";
+      break;
+    case TreeRefusal::kLinkToFolder:
+      what = u"以下是其他用户放置的链接（指向一个文件夹），写入它会把文件写到别处";
+      break;
+    case TreeRefusal::kLinkToSpecialFile:
+      what = u"以下是其他用户放置的链接（指向设备或其他特殊文件），写入它会把文件写到别处";
+      break;
+    case TreeRefusal::kLinkToNothing:
+      what = u"以下是其他用户放置的链接（指向的位置不存在或无法查看），写入它会把文件写到别处";
+      break;
+    case TreeRefusal::kNone:
+      break;
+  }
+  return u"批量操作未开始：" + CWString(what) + u"，所以没有转换任何文件：\r\n  " + ShownName(entry.path);
 }
 
 CWString NameInBatch(const CWString& path, const CWString& root) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/batch_tree_refusal.h"
 #include "app/conversion_options.h"
 #include "common/wstring.h"
 
@@ -70,9 +71,10 @@ struct BatchTally {
   void AddUnreadable(const CWString& name);
 };
 
-// The batch did not start, as `folder` in its result or backup tree is a
-// link another user put there: "批量操作未开始：…" and the folder's name.
-CWString BatchRefusedLinkText(const CWString& folder);
+// The batch did not start, as `entry` in its result or backup tree is a
+// folder another user made or a link another user put there:
+// "批量操作未开始：", what it is, and its name.
+CWString BatchRefusedTreeText(const RefusedTreeEntry& entry);
 
 // `path` as the summary names it: relative to the batch's folder `root` when
 // it lies there, else whole; bytes of a name that are not UTF-8 read in the

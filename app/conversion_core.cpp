@@ -160,7 +160,7 @@ CWString& ConversionCore::Convert(CWString& result, const CWString& path, int32_
     // open is then asked whether it names anything.
     const bool wordSource = m_options.direction == ConversionDirection::Encode && m_options.function == F::WordToText;
     // The word processor opens the document by its path: a path the rule
-    // for links refuses (see MayFollowLinkIn) is not handed to it.
+    // for links refuses (see MayFollowLink) is not handed to it.
     if (wordSource && !ReadableByPath(path)) {
       result = u"0";
       return result;

@@ -8,12 +8,14 @@
 // numbered name when an earlier backup holds that one; only then is the
 // result put in place, and a source to be deleted leaves last. Links are
 // never replaced or moved, and a link that another user put in a folder of
-// the batch is not even read (the reader refuses it, see MayFollowLinkIn): it
+// the batch is not even read (the reader refuses it, see MayFollowLink): it
 // fails like any file that cannot be read. Nor is anything read, written or
 // kept through such a link standing for a folder of a path: the folders of
 // every path are reached as OpenFolderOf reaches them, and the folders this
 // stage writes into are held (pinned) once reached, so that its results and
-// backups stay in them. A result that is byte for byte what its path
+// backups stay in them. A folder of the result or backup tree that another
+// user made (the tree in a folder anyone may write, as /tmp is) receives
+// nothing: it would hand them the results, or the only copy of an original. A result that is byte for byte what its path
 // already holds (a batch run again) is not written at all, and nothing is
 // kept for it.
 #include <fcntl.h>
@@ -73,11 +75,15 @@ Entry EntryAt(const CWString& path) {
 
 bool MakeFolders(const CWString& folder) { return OpenFolder(folder.ToSystemPath(), kFolderMadeWhenMissing).IsOpen(); }
 
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // Pins the folder `folder` (with or without its separator) in `pin`, unless
 // it is pinned there already; a folder not there yet is not pinned.
 void PinFolder(PinnedFolder& pin, const CWString& folder) {
-  std::string path = folder.ToSystemPath();
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::string path = WithoutTrailingSeparators(folder.ToSystemPath());
   if (pin.IsPinned() && pin.Path() == path) return;
   pin.Pin(path, OpenFolder(path));
 }
@@ -158,6 +164,30 @@ bool HeldBytesProduced(std::string_view held, const std::function<bool(const Fil
          held.empty();
 }
 
+// What ReachTreeFolder found.
+enum class TreeFolder { Held, Missing, Refused };
+
+// Holds `folder` (with or without its separator), a folder of a result or
+// backup tree under `root` (with its separator), in `pin`, once each folder
+// of it below `root` may receive files (MayWriteIntoFolderIn): a folder that
+// another user made there takes nothing. With kFolderMadeWhenMissing the
+// missing folders are made, and `made` tells whether the last one was made
+// now; with kFolderMustExist a missing one gives Missing and nothing is
+// pinned. Refused where a folder may not receive files or cannot be reached.
+TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWString& folder, int missing,
+                           bool* made = nullptr) {
+  if (made) *made = false;
+  const std::string path = WithoutTrailingSeparators(folder.ToSystemPath());
+  if (pin.IsPinned() && pin.Path() == path) return TreeFolder::Held;
+  if (!folder.StartsWith(root.View())) return TreeFolder::Refused;
+  const OpenedFolder top = OpenFolder(root.ToSystemPath());
+  if (!top.IsOpen()) return TreeFolder::Refused;
+  OpenedFolder reached = OpenOwnedFolderBelow(top, folder.Mid(root.Length()).ToSystemPath(), missing, made);
+  if (!reached.IsOpen()) return missing == kFolderMustExist && errno == ENOENT ? TreeFolder::Missing : TreeFolder::Refused;
+  pin.Pin(path, std::move(reached));
+  return TreeFolder::Held;
+}
+
 }  // namespace
 
 CWString TreeRootFor(const CWString& path, const CWString& batchRoot) {
@@ -168,7 +198,9 @@ CWString TreeRootFor(const CWString& path, const CWString& batchRoot) {
 
 void ConversionCore::MoveSourceToBackup(const CWString& path, const CWString& root) {
   const CWString backup = InTree(path, root, kBackupFolder);
-  if (!MoveToBackup(path, backup).IsEmpty()) PinFolder(m_backupFolder, PathFolder(backup));
+  if (ReachTreeFolder(m_backupFolder, root, FolderWithSeparator(backup), kFolderMadeWhenMissing) != TreeFolder::Held)
+    return;
+  MoveToBackup(path, backup);
 }
 
 void ConversionCore::WriteRawDecodeOutput(CWString& text, Call& call) {
@@ -245,8 +277,12 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     return existing != Entry::Other;
   };
   // The folder is held from the first look at it on, and results go into
-  // the folder held.
-  PinFolder(m_outputFolder, outputFolder);
+  // the folder held. A result tree's folders are first asked whose they are.
+  if (!o.saveToNewLocation) {
+    PinFolder(m_outputFolder, outputFolder);
+  } else if (ReachTreeFolder(m_outputFolder, root, outputFolder, kFolderMustExist) == TreeFolder::Refused) {
+    return;
+  }
   // In a folder this core made, a name it has not put there is free: the
   // write learns it if that is not so, and the output is looked at then.
   bool looked = wordDecode || inPlace || m_madeFolder.IsEmpty() || outputFolder != m_madeFolder ||
@@ -256,12 +292,32 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
   // tree. Read through, it converts to a new place.
   if (o.deleteOriginal && !inPlace && EntryAt(path) != Entry::File) return;
   const CWString backupOfOutput = InTree(outputPath, root, kBackupFolder);
+  // The backup tree's folder for what the output path holds, reached (and
+  // made) just before something is kept there.
+  const auto reachBackupFolder = [&] {
+    return ReachTreeFolder(m_backupFolder, root, FolderWithSeparator(backupOfOutput), kFolderMadeWhenMissing) ==
+           TreeFolder::Held;
+  };
+  // A result tree's folder is made just before the first result goes there,
+  // each of its folders asked whose it is again.
+  const auto reachOutputFolder = [&] {
+    if (!o.saveToNewLocation) return true;
+    bool made = false;
+    if (ReachTreeFolder(m_outputFolder, root, outputFolder, kFolderMadeWhenMissing, &made) != TreeFolder::Held)
+      return false;
+    if (made) {
+      m_madeFolder = outputFolder;
+      m_placedInMadeFolder.clear();
+    }
+    return true;
+  };
 
   if (wordDecode) {
     // The word processor writes into the document it opened: the old one is
     // kept as a copy, never as a second name of that same file.
-    if (existing == Entry::File && KeepCopyOf(outputPath, backupOfOutput, false).IsEmpty()) return;
-    if (!MakeFolders(PathFolder(outputPath))) return;
+    if (existing == Entry::File && (!reachBackupFolder() || KeepCopyOf(outputPath, backupOfOutput, false).IsEmpty()))
+      return;
+    if (!reachOutputFolder() || !MakeFolders(PathFolder(outputPath))) return;
     result = m_word.TextToWordFile(text, outputPath, o);
     if (o.deleteOriginal && result == WordDocuments::kSaved) MoveSourceToBackup(path, root);
     return;
@@ -325,7 +381,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     if (call.sourceStatusKnown) known.model = &call.sourceStatus;
     else if (StatusOf(path, sourceStatus)) known.model = &sourceStatus;
     FileReplacement output;
-    if (!output.Write(outputPath, produce, known)) return;
+    if (!reachOutputFolder() || !output.Write(outputPath, produce, known)) return;
     if (output.MadeFolder()) {
       m_madeFolder = outputFolder;
       m_placedInMadeFolder.clear();
@@ -337,10 +393,9 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     // every moment the path holds the old file or the whole new one.
     CWString kept;
     bool keptNow = false;
-    if (existing == Entry::File) {
-      if ((kept = KeepCopyOf(outputPath, backupOfOutput, true, &keptNow)).IsEmpty()) return;
-      PinFolder(m_backupFolder, PathFolder(backupOfOutput));
-    }
+    if (existing == Entry::File &&
+        (!reachBackupFolder() || (kept = KeepCopyOf(outputPath, backupOfOutput, true, &keptNow)).IsEmpty()))
+      return;
     // The folder's flush waits for the next result in another folder, unless
     // the source is to leave: it goes only once its conversion is on the
     // disk.

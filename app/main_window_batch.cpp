@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/batch_folder_choice.h"
-#include "app/batch_tree_links.h"
+#include "app/batch_tree_refusal.h"
 #include "app/batch_texts.h"
 #include "app/conversion_core.h"
 #include "app/main_window.h"
@@ -166,12 +166,12 @@ bool rg_ZhuChuangKouLei::StopForRefusedTrees(const rg_WenBenShuZuLei& files, con
     if (std::find(roots.begin(), roots.end(), own) == roots.end()) roots.push_back(own);
   }
   for (const CWString& each : roots) {
-    const CWString refused = RefusedLinkInBatchTrees(each);
-    if (refused.IsEmpty()) continue;
+    const RefusedTreeEntry refused = RefusedInBatchTrees(each);
+    if (refused.refusal == TreeRefusal::kNone) continue;
     // The captions come back first: the batch is over while the box is up.
     const bool closing = m_batch.closeRequested;
     FinishBatch(false);
-    if (!closing) ShowMessageBox(BatchRefusedLinkText(refused), kBatchSummaryCaption, kBatchNoticeStyle);
+    if (!closing) ShowMessageBox(BatchRefusedTreeText(refused), kBatchSummaryCaption, kBatchNoticeStyle);
     return true;
   }
   return false;

@@ -79,7 +79,7 @@ LinkedEntry FollowOwnLinks(std::string& path, struct stat& status) {
     if (!folder.IsOpen()) return errno == EACCES ? LinkedEntry::ForeignFolderLink : LinkedEntry::None;
     if (::fstatat(folder.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return LinkedEntry::None;
     if (!S_ISLNK(status.st_mode)) return LinkedEntry::Found;
-    if (!MayFollowLinkIn(folder, status)) return LinkedEntry::ForeignLink;
+    if (!MayFollowLink(status)) return LinkedEntry::ForeignLink;
     char target[PATH_MAX];
     const ssize_t n = ::readlinkat(folder.Fd(), name.c_str(), target, sizeof target);
     if (n <= 0 || static_cast<size_t>(n) >= sizeof target) return LinkedEntry::None;

@@ -31,10 +31,10 @@ bool RenameWithoutReplacing(const CWString& from, const CWString& to, int* error
 // the file system refuses the flag; open so that both ways are tested.
 bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int* error = nullptr);
 
-// Links in folders that others may write: a link is followed only where
-// MayFollowLinkIn (platform/folder_chain.h) allows it, on every folder of a
-// path as well as at its last name. A link anyone else put there is never
-// followed: what it names is neither read nor written through it.
+// Links others planted: a link is followed only where MayFollowLink
+// (platform/folder_chain.h) allows it, on every folder of a path as well as
+// at its last name. Another user's link is never followed: what it names is
+// neither read nor written through it.
 
 // What stands at a path once its links are followed as far as they may be.
 // ForeignFolderLink: a folder of the path is reached only through a link

@@ -88,7 +88,7 @@ OpenedFolder Descend(OpenedFolder at, std::string rest, int missing, bool* made)
       errno = ENOTDIR;
       return OpenedFolder();
     }
-    if (!MayFollowLinkIn(at, link)) {
+    if (!MayFollowLink(link)) {
       errno = EACCES;
       return OpenedFolder();
     }
@@ -155,10 +155,12 @@ bool OpenedFolder::Status(struct stat& status) const {
   return m_held && ::fstatat(m_held->fd, "", &status, AT_EMPTY_PATH) == 0;
 }
 
-bool MayFollowLinkIn(const OpenedFolder& folder, const struct stat& link) {
-  if (link.st_uid == ::geteuid()) return true;
+bool MayFollowLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
+bool MayWriteIntoFolderIn(const OpenedFolder& parent, const struct stat& folder) {
+  if (folder.st_uid == ::geteuid()) return true;
   struct stat owner{};
-  return folder.Status(owner) && owner.st_uid == link.st_uid;
+  return parent.Status(owner) && owner.st_uid == folder.st_uid;
 }
 
 OpenedFolder OpenFolder(const std::string& path, int missing, bool* made) {
@@ -198,6 +200,38 @@ OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name) 
     return OpenedFolder();
   }
   return OpenedFolder(::openat(parent.Fd(), name.c_str(), kFolderFlags));
+}
+
+OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing, bool* made) {
+  if (made) *made = false;
+  if (!Takes(relative)) return OpenedFolder();
+  if (!top.IsOpen()) {
+    errno = EBADF;
+    return OpenedFolder();
+  }
+  OpenedFolder at = top;
+  size_t pos = 0;
+  while (at.IsOpen()) {
+    while (pos < relative.size() && relative[pos] == '/') ++pos;
+    if (pos >= relative.size()) break;
+    const size_t end = std::min(relative.find('/', pos), relative.size());
+    const std::string name = relative.substr(pos, end - pos);
+    pos = end;
+    if (name == ".") continue;
+    // One name at a time, so that each folder is asked about the folder it
+    // stands in; a link there is followed as OpenFolder follows it.
+    bool madeNow = false;
+    OpenedFolder next = Descend(at, name, missing, &madeNow);
+    struct stat status{};
+    if (!next.IsOpen()) return next;
+    if (!next.Status(status) || !MayWriteIntoFolderIn(at, status)) {
+      errno = EPERM;
+      return OpenedFolder();
+    }
+    if (made) *made = madeNow;
+    at = std::move(next);
+  }
+  return at;
 }
 
 int OpenEntry(const std::string& path, int flags) {

@@ -2,7 +2,7 @@
 // OpenedFolder and PinnedFolder: a path's folders reached one name at a
 // time, each opened relative to the folder before it (O_DIRECTORY |
 // O_NOFOLLOW), so that a link met on the way is seen where it stands and
-// followed only by the rule of MayFollowLinkIn, and a folder held by its
+// followed only by the rule of MayFollowLink, and a folder held by its
 // descriptor, so that what is read, made, renamed or linked in it stays in
 // that folder whatever is renamed or swapped for a link along its path
 // meanwhile (as find, rm -r and fts work). The reader of whole files, the
@@ -50,12 +50,22 @@ class OpenedFolder {
   std::shared_ptr<const Held> m_held;
 };
 
-// Links in folders that others may write, as the kernel's protected_symlinks
-// treats them: a link is followed only when it belongs to the user running
-// the program, or to the owner of the folder it stands in (who may replace
-// anything in that folder anyway). Whether the link whose own status (lstat)
-// is `link`, standing in `folder`, may be followed.
-bool MayFollowLinkIn(const OpenedFolder& folder, const struct stat& link);
+// Links that others planted: a link is followed only when it belongs to the
+// user running the program, or to root (the system's own links, such as
+// /lib). Anyone else's link is never followed, whoever owns the folder it
+// stands in: a tree another user owns holds their links, and following them
+// would read, write or show what they name with the rights of the user
+// running the program. Whether the link whose own status (lstat) is `link`
+// may be followed.
+bool MayFollowLink(const struct stat& link);
+
+// Folders that are to receive files (a batch's result and backup trees): one
+// that exists must belong to the user running the program or to the owner of
+// the folder it stands in (who may replace anything there anyway); another
+// user's folder would hand them the files, or let them remove the only copy
+// of an original. Whether the folder whose status is `folder`, standing in
+// `parent`, may receive files.
+bool MayWriteIntoFolderIn(const OpenedFolder& parent, const struct stat& folder);
 
 // What OpenFolder and OpenFolderOf do with a folder that is not there.
 inline constexpr int kFolderMustExist = 0;
@@ -64,7 +74,7 @@ inline constexpr int kFolderMadeWhenMissing = 1;
 // Opens the folder `path`, one name at a time from the nearest pinned folder
 // that leads the path (see PinnedFolder), else from "/" (or the current
 // folder for a relative path). Every link on the way is followed only where
-// MayFollowLinkIn allows, and each link its target leads to is looked at the
+// MayFollowLink allows, and each link its target leads to is looked at the
 // same way. With kFolderMadeWhenMissing the missing folders are made (0777
 // less the umask), and `made`, when given, tells whether the last one was
 // made by this call. Not open on failure, with errno: EACCES where a link on
@@ -81,6 +91,16 @@ OpenedFolder OpenFolderOf(const std::string& path, std::string& name, int missin
 // The folder `name` in `parent`, never through a link: a link there fails
 // with ENOTDIR, whoever made it.
 OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name);
+
+// The folder `relative` (names joined by "/") below `top`, each of its
+// folders reached from the one before as OpenFolder reaches it and each then
+// asked MayWriteIntoFolderIn of the folder its name stands in. With
+// kFolderMadeWhenMissing the missing folders are made, and `made`, when
+// given, tells whether the last one was made by this call. Not open on
+// failure, with errno: EPERM where a folder belongs to another user, and as
+// OpenFolder otherwise.
+OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing = kFolderMustExist,
+                                  bool* made = nullptr);
 
 // openat(2) of the entry at `path` itself with `flags` | O_NOFOLLOW (a link
 // there fails with ELOOP), its folders reached as OpenFolderOf reaches them.

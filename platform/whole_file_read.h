@@ -4,7 +4,7 @@
 // waited on (opening a pipe for reading would wait for a writer, and a device
 // could be read forever). A file that grows while it is read is read to its
 // new end. A link is read through only where it may be followed (see
-// MayFollowLinkIn), at the file's name and on every folder of its path.
+// MayFollowLink), at the file's name and on every folder of its path.
 // Any thread; nothing is shared between calls.
 #include <sys/stat.h>
 

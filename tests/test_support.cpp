@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <link.h>
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -150,6 +153,39 @@ bool GiveToNobody(const std::filesystem::path& path) { return ::lchown(path.c_st
 bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link) {
   std::filesystem::create_symlink(target, link);
   return GiveToNobody(link);
+}
+
+std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check) {
+  if (::geteuid() != 0) return std::nullopt;
+  int answer[2];
+  if (::pipe(answer) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    const auto id = static_cast<uid_t>(uid);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 || ::setresuid(id, id, id) != 0) ::_exit(3);
+    const std::string said = check();
+    for (size_t at = 0; at < said.size();) {
+      const ssize_t n = ::write(answer[1], said.data() + at, said.size() - at);
+      if (n <= 0) ::_exit(4);
+      at += static_cast<size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(answer[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(answer[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return std::nullopt;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return std::nullopt;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return said + "(the child process ended abnormally)";
+  return said;
 }
 
 }  // namespace qzu_test

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -110,5 +111,14 @@ void MakeSharedFolder(const std::filesystem::path& path);
 bool GiveToNobody(const std::filesystem::path& path);
 // A link at `link` to `target` that nobody made.
 bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link);
+
+// The user nobody, and another user who owns nothing on the system.
+inline constexpr unsigned kNobody = 65534;
+inline constexpr unsigned kSomeoneElse = 12345;
+// Runs `check` in a child process that runs as the user `uid` (and group of
+// that number), and returns what it answered (empty when all was well, else
+// what went wrong). Nothing where the process may not become that user (it
+// is not root): the test then skips itself.
+std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check);
 
 }  // namespace qzu_test

@@ -214,6 +214,7 @@ int OpenTemporary(const OpenedFolder& folder, const std::string& path, mode_t mo
 }
 
 std::atomic<bool> g_unnamedFilesAllowed{true};
+std::atomic<bool> g_renameWithoutReplacing{true};
 
 // Opens a new file without a name in `folder` (O_TMPFILE): nothing can see
 // or take it, and a crash leaves nothing behind. -1 where the file system
@@ -445,12 +446,14 @@ bool FileReplacement::CommitWithoutReplacing(const CWString& path, bool& existed
 bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& from, const OpenedFolder& toFolder,
                           const std::string& to, bool& existed) {
   existed = false;
-  if (::renameat2(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) {
-    existed = true;
-    return false;
+  if (g_renameWithoutReplacing.load(std::memory_order_relaxed)) {
+    if (::renameat2(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) {
+      existed = true;
+      return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   }
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
   // A file system without that rename: a second name, which fails where
   // something exists, then the first name goes.
   if (::linkat(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), 0) != 0) {
@@ -476,6 +479,10 @@ int WriteFileBytes(const CWString& path, const CQzuMem& data) {
 }
 
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed); }
+
+void SetRenameWithoutReplacingForTests(bool available) {
+  g_renameWithoutReplacing.store(available, std::memory_order_relaxed);
+}
 
 void SetBeforeReplacingForTests(std::function<bool()> hook) { BeforeReplacing() = std::move(hook); }
 

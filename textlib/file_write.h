@@ -86,7 +86,7 @@ class FileReplacement {
   // file `like` when given and there, else of the file at `path`, else 0666
   // less the umask. A link at `path` is written through: the file it names is the
   // target; but a link that may not be followed (someone else's, see
-  // MayFollowLinkIn) is itself replaced by the new file, which then takes
+  // MayFollowLink) is itself replaced by the new file, which then takes
   // nothing of what the link names (its bits and owner are those of `like`,
   // else of a new file). False, leaving nothing behind, when the target is not a regular
   // file or may not be written, when a folder of its path (or of where its
@@ -161,6 +161,12 @@ bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& fro
 // a file system without files that have no name; true (the start) tries a
 // file without a name first. Set it while no write is under way.
 void SetUnnamedFilesAllowed(bool allowed);
+
+// For tests: false makes MoveWithoutReplacing take the way it takes on a
+// file system without a rename that refuses to replace (RENAME_NOREPLACE);
+// true (the start) tries that rename first. Set it while no move is under
+// way.
+void SetRenameWithoutReplacingForTests(bool available);
 
 // For tests: `hook`, when set, runs just before a FileReplacement puts its
 // file in place over an existing target; when it answers false the commit

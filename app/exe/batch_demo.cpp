@@ -9,6 +9,10 @@
 //   batch_demo links     the result folder beside the tree is a link another
 //                        user (nobody) made: the box that stops the batch
 //                        before its first file (run as root)
+//   batch_demo others    the backup folder beside the tree is a real folder
+//                        nobody made in a folder anyone may write (as /tmp
+//                        is), and the batch converts in place: the box that
+//                        stops it (run as root)
 // The tree is removed when the program ends.
 #include <QApplication>
 #include <QDir>
@@ -86,11 +90,22 @@ void PlantResultLink(const std::string& root) {
     std::fprintf(stderr, "batch_demo links: the link cannot be given to nobody (not root?)\n");
 }
 
+// The backup folder beside the tree, made beforehand by nobody in the
+// folder that holds the tree, which anyone may write.
+void MakeOthersBackupFolder(const std::string& root) {
+  const std::string parent = root.substr(0, root.rfind('/'));
+  const std::string backup = parent + "/原文件备份";
+  QDir().mkpath(QString::fromStdString(backup));
+  if (::chmod(parent.c_str(), 01777) != 0 || ::chown(backup.c_str(), 65534, 65534) != 0)
+    std::fprintf(stderr, "batch_demo others: the folder cannot be given to nobody (not root?)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool links = argc >= 2 && std::strcmp(argv[1], "links") == 0;
-  const bool running = !links && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
+  const bool others = argc >= 2 && std::strcmp(argv[1], "others") == 0;
+  const bool running = !links && !others && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
   PrepareQtEnvironment();
   QApplication app(argc, argv);
   InitializeFramework();
@@ -102,6 +117,7 @@ int main(int argc, char** argv) {
   const std::string root = scratch.path().toStdString() + "/资料";
   MakeTree(root, running ? 400 : 6);
   if (links) PlantResultLink(root);
+  else if (others) MakeOthersBackupFolder(root);
   else if (!running) AddTroubles(root);
 
   rg_Ombrine_app::rg_startup_class program;
@@ -112,7 +128,7 @@ int main(int argc, char** argv) {
     window.WalkSubfoldersCheck.RedrawButton();
     window.FileFilterEdit.SetText(u"*.txt");
     if (!running) {
-      window.SaveToNewLocationCheck.SetButtonChecked(1);
+      window.SaveToNewLocationCheck.SetButtonChecked(others ? 0 : 1);
       window.OutputCharsetList.SelectDropDownItem(1);  // ANSI
     }
     rg_Ombrine_base::rg_WenBenShuZuLei folders;

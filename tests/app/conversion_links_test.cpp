@@ -161,6 +161,121 @@ TEST(ConversionLinks, ResultAndBackupTreesThatAreAnotherUsersLinksTakeNothing) {
   }
 }
 
+// Result and backup trees another user made for real in the shared folder,
+// or a folder they made deeper in the user's own result tree: nothing goes
+// into them, no original is replaced or moved without its backup in a
+// folder of the user's, and a source that was to leave stays. The user's
+// own trees, and in a tree another user owns that user's own trees, take
+// what they always took.
+TEST(ConversionLinks, ResultAndBackupFoldersAnotherUserMadeTakeNothing) {
+  struct Case {
+    const char* name;
+    const char* folder;  // made for real, relative to the batch root
+    bool theirs;
+    bool theirTree;  // the batch root is theirs too
+    Mode mode;
+    const char* result;
+    const char* output;  // relative to the batch root, where the result lands; "" for none
+  };
+  const Case cases[] = {
+      {"原文件备份 theirs, in place", "原文件备份", true, false, {"", false, false}, "0", ""},
+      {"原文件备份 theirs, 删除原文件", "原文件备份", true, false, {"", true, true}, "1", "转换结果/sub/a.txt"},
+      {"转换结果 theirs", "转换结果", true, false, {"", true, false}, "0", ""},
+      {"theirs deep in an own 转换结果", "转换结果/sub", true, false, {"", true, false}, "0", ""},
+      {"原文件备份 own, in place", "原文件备份", false, false, {"", false, false}, "1", "sub/a.txt"},
+      {"转换结果 own", "转换结果", false, false, {"", true, false}, "1", "转换结果/sub/a.txt"},
+      {"the tree owner's 转换结果", "转换结果", true, true, {"", true, false}, "1", "转换结果/sub/a.txt"},
+      {"the tree owner's 原文件备份, in place", "原文件备份", true, true, {"", false, false}, "1", "sub/a.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedTree t;
+    const fs::path root = c.theirTree ? t.dir.path() / "N" : t.shared;
+    t.batchRoot = P(root);
+    t.options.saveToNewLocation = c.mode.newLocation;
+    t.options.deleteOriginal = c.mode.deleteOriginal;
+    qzu_test::WriteFileText(root / "sub" / "a.txt", qzu_test::kChineseInGbk);
+    const fs::path folder = root / fs::u8path(c.folder);
+    fs::create_directories(folder);
+    if ((c.theirs && !qzu_test::GiveToNobody(folder)) || (c.theirTree && !qzu_test::GiveToNobody(root)))
+      GTEST_SKIP() << "the process may not give files away";
+    EXPECT_EQ(t.Convert(root / "sub" / "a.txt"), CWString::FromUtf8(c.result));
+    std::map<std::string, std::string> expected;
+    if (*c.output) expected[c.output] = qzu_test::kChineseInUtf8;
+    const bool kept = *c.output && (!c.mode.newLocation || c.mode.deleteOriginal) && !(c.theirs && !c.theirTree);
+    if (kept) expected["原文件备份/sub/a.txt"] = qzu_test::kChineseInGbk;
+    if (!kept && expected.count("sub/a.txt") == 0) expected["sub/a.txt"] = qzu_test::kChineseInGbk;
+    EXPECT_EQ(TreeWithLinks(root), expected);
+    EXPECT_EQ(t.core.SourceStayed(), c.mode.deleteOriginal && !kept);
+  }
+}
+
+// A tree another user owns, converted by the user: that user's links in it
+// are followed nowhere, though they stand in folders of their own. A link to
+// a private file, 转换结果 made as a link to a private folder, a link in
+// their own 转换结果 or 原文件备份 to a private folder, a file named through
+// their folder link: nothing private is read, written, kept or moved. The
+// user's own link there converts where the trees take results.
+TEST(ConversionLinks, InATreeAnotherUserOwnsTheirLinksAreFollowedNowhere) {
+  struct Case {
+    const char* name;
+    Mode mode;
+    std::function<void(const fs::path& tree, const fs::path& secret)> make;
+    const char* file;  // relative to the tree
+    bool ownLinkConverts;  // where the result tree takes results (a link is never replaced in place)
+  };
+  const auto theirs = [](const fs::path& p) {
+    fs::create_directories(p);
+    qzu_test::GiveToNobody(p);
+  };
+  const Case cases[] = {
+      {"their link to a private file", {"", true, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s / "d1" / "f.txt", n / "s.txt"); }, "s.txt", true},
+      {"转换结果 their link to a private folder", {"", true, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "转换结果"); }, "d1/f.txt", false},
+      {"their link in their 转换结果", {"", true, false},
+       [&](const fs::path& n, const fs::path& s) {
+         theirs(n / "转换结果");
+         qzu_test::PlantLink(s / "d1", n / "转换结果" / "d1");
+       },
+       "d1/f.txt", false},
+      {"their link in their 原文件备份, in place", {"", false, false},
+       [&](const fs::path& n, const fs::path& s) {
+         theirs(n / "原文件备份");
+         qzu_test::PlantLink(s / "d1", n / "原文件备份" / "d1");
+       },
+       "d1/f.txt", false},
+      {"a file through their folder link, in place", {"", false, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); }, "lnk/d1/f.txt", false},
+      {"a file through their folder link, 删除原文件", {"", true, true},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); }, "lnk/d1/f.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedTree t;
+    const fs::path n = t.dir.path() / "N";
+    qzu_test::WriteFileText(n / "d1" / "f.txt", qzu_test::kChineseInGbk);
+    qzu_test::WriteFileText(t.secret / "d1" / "f.txt", "private");
+    ::chmod(t.secret.c_str(), 0700);
+    ::chmod((t.secret / "d1" / "f.txt").c_str(), 0644);
+    if (!qzu_test::GiveToNobody(n) || !qzu_test::GiveToNobody(n / "d1")) GTEST_SKIP() << "the process may not give files away";
+    c.make(n, t.secret);
+    fs::create_symlink(t.dir.path() / "mine.txt", n / "mine.txt");
+    qzu_test::WriteFileText(t.dir.path() / "mine.txt", qzu_test::kChineseInGbk);
+    const std::map<std::string, std::string> before = TreeWithLinks(n);
+    t.batchRoot = P(n);
+    t.options.saveToNewLocation = c.mode.newLocation;
+    t.options.deleteOriginal = c.mode.deleteOriginal;
+    EXPECT_EQ(t.Convert(n / fs::u8path(c.file)), CWString(u"0"));
+    EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"d1/f.txt", "private"}}));
+    EXPECT_EQ(TreeWithLinks(n), before);
+    // The user's own link in their tree converts.
+    if (c.ownLinkConverts) {
+      EXPECT_EQ(t.Convert(n / "mine.txt"), CWString(u"1"));
+    }
+  }
+}
+
 // The folder walker and the core as a batch drives them, each folder's files
 // converted in its folder event.
 struct WalkedBatch {
@@ -194,15 +309,40 @@ struct WalkedBatch {
   }
 };
 
+// 转换结果 swapped, between two folders of a walk over a tree another user
+// owns, for that user's link to a private folder: the results after the swap
+// go nowhere, those before stay where they went.
+TEST(ConversionLinks, AResultTreeSwappedForTheTreeOwnersLinkTakesNothingAfter) {
+  SharedTree t;
+  const fs::path n = t.dir.path() / "N";
+  qzu_test::WriteFileText(n / "a" / "f.txt", qzu_test::kChineseInGbk);
+  qzu_test::WriteFileText(n / "b" / "g.txt", qzu_test::kChineseInGbk);
+  qzu_test::WriteFileText(t.secret / "b" / "g.txt", "private");
+  if (!qzu_test::GiveToNobody(n)) GTEST_SKIP() << "the process may not give files away";
+  t.batchRoot = P(n);
+  t.options.saveToNewLocation = true;
+  WalkedBatch batch{t, nullptr, {}, {}};
+  batch.meanwhile = [&](const CWString& folder) {
+    if (folder != P(n / "b")) return;
+    fs::rename(n / "转换结果", n / "moved");
+    ASSERT_TRUE(qzu_test::PlantLink(t.secret, n / "转换结果"));
+  };
+  batch.Run(n);
+  EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"b/g.txt", "private"}}));
+  EXPECT_EQ(TreeWithLinks(n), (std::map<std::string, std::string>{{"a/f.txt", qzu_test::kChineseInGbk},
+                                                                   {"b/g.txt", qzu_test::kChineseInGbk},
+                                                                   {"moved/a/f.txt", qzu_test::kChineseInUtf8},
+                                                                   {"转换结果", "->"}}));
+}
+
 // A listed folder swapped for a link to a private folder while the walk goes
 // on, at both moments that matter: after its parent listed it and before it
 // is entered, and after it was entered and listed, before its files are
 // read. The walk never leaves the folders it listed: a folder swapped before
 // it is entered is reported and not entered, and the files of one swapped
-// after are read, converted and kept where the walk found them. Whether the
-// rule for links would refuse the link (it stands in the shared folder) or
-// let it pass (it stands in a folder of the one who planted it) makes no
-// difference. The user's own link to a file in the tree still converts.
+// after are read, converted and kept where the walk found them, whether the
+// link stands in the shared folder or in a folder of the one who planted it.
+// The user's own link to a file in the tree still converts.
 TEST(ConversionLinks, AFolderSwappedForALinkDuringTheWalkChangesNothingTheBatchTouches) {
   for (const bool parentIsTheirs : {false, true}) {
     for (const bool entered : {false, true}) {

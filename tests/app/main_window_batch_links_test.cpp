@@ -1,8 +1,8 @@
 // Links in a batch's folder through the real window: another user's link to
 // a file outside is named among the failed files and nothing of that file
 // reaches the results; the user's own link is converted as any file. Result
-// and backup trees that another user made as links stop the batch before
-// its first file; a file named through another user's folder link fails, and
+// and backup trees that another user made, as links or for real, stop the
+// batch before its first file; a file named through another user's folder link fails, and
 // a folder swapped for a link during the walk is not entered: both are named
 // in the summary.
 #include <gtest/gtest.h>
@@ -50,21 +50,30 @@ TEST_F(BatchLinks, AnotherUsersLinkToAFileOutsideIsNamedAsFailedAndNotRead) {
   EXPECT_NE(summary.find(u"失败的文件：\r\n  planted.txt\r\n"), std::u16string::npos) << hooks.boxes[0].text.ToUtf8();
 }
 
-// 转换结果 or 原文件备份 made beforehand as a link to another user's folder,
-// or a folder under them made so: the batch says which and stops before its
-// first file, converting, moving and keeping nothing. The user's own link to
-// another folder takes the results.
-TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsersLinks) {
+// 转换结果 or 原文件备份 made beforehand by another user, as a link (to a
+// folder, to a device, to nothing) or for real in the shared folder, or such
+// a link or folder several folders down in them: the batch says what it
+// found and where, and stops before its first file, converting, moving and
+// keeping nothing. The user's own link to another folder takes the results.
+TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
+  using rg_Ombrine_app::TreeRefusal;
   const struct {
     const char* name;
-    const char* link;  // relative to the chosen folder
-    bool planted;
+    const char* entry;  // relative to the chosen folder
+    const char* target;  // relative to the temporary folder; "" for a real folder of theirs, "own" for an own link
     bool newLocation;
+    TreeRefusal refusal;
   } cases[] = {
-      {"转换结果", "转换结果", true, true},
-      {"原文件备份, in place", "原文件备份", true, false},
-      {"a folder under 转换结果", "转换结果/sub", true, true},
-      {"the user's own 转换结果", "转换结果", false, true},
+      {"转换结果, a link", "转换结果", "theirs", true, TreeRefusal::kLinkToFolder},
+      {"原文件备份, a link, in place", "原文件备份", "theirs", false, TreeRefusal::kLinkToFolder},
+      {"a link under 转换结果", "转换结果/sub", "theirs", true, TreeRefusal::kLinkToFolder},
+      {"a link three folders down", "原文件备份/a/b/c", "theirs", false, TreeRefusal::kLinkToFolder},
+      {"a dangling link", "转换结果", "gone", true, TreeRefusal::kLinkToNothing},
+      {"a link to a device", "原文件备份", "/dev/null", false, TreeRefusal::kLinkToSpecialFile},
+      {"原文件备份, their folder, in place", "原文件备份", "", false, TreeRefusal::kOthersFolder},
+      {"转换结果, their folder", "转换结果", "", true, TreeRefusal::kOthersFolder},
+      {"their folder deeper", "转换结果/a/b", "", true, TreeRefusal::kOthersFolder},
+      {"the user's own 转换结果", "转换结果", "own", true, TreeRefusal::kNone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,36 +85,51 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsersLinks) {
     fs::create_directories(theirs);
     MakeGbkFile(t / "a.txt");
     MakeGbkFile(t / "sub" / "b.txt");
-    const fs::path link = t / fs::u8path(c.link);
-    fs::create_directories(link.parent_path());
-    if (c.planted) {
-      if (!qzu_test::GiveToNobody(theirs) || !qzu_test::PlantLink(theirs, link))
-        GTEST_SKIP() << "the process may not give files to another user";
+    const fs::path entry = t / fs::u8path(c.entry);
+    fs::create_directories(entry.parent_path());
+    const std::string target = c.target;
+    bool given = qzu_test::GiveToNobody(theirs);
+    if (target.empty()) {
+      fs::create_directory(entry);
+      given = qzu_test::GiveToNobody(entry) && given;
+    } else if (target == "own") {
+      fs::create_directory_symlink(theirs, entry);
+      given = ::chown(theirs.c_str(), 0, 0) == 0 && given;
     } else {
-      fs::create_directory_symlink(theirs, link);
+      given = qzu_test::PlantLink(target[0] == '/' ? fs::path(target) : place.path() / target, entry) && given;
     }
+    if (!given) GTEST_SKIP() << "the process may not give files to another user";
     window->SaveToNewLocationCheck.SetButtonChecked(c.newLocation ? 1 : 0);
     window->WalkSubfoldersCheck.SetButtonChecked(1);
     chosen = W(t);
     Click(window->BatchEncodeButton);
 
     ASSERT_EQ(hooks.boxes.size(), 1u);
-    if (!c.planted) {
+    if (c.refusal == TreeRefusal::kNone) {
       EXPECT_EQ(hooks.boxes[0].text.Str().rfind(u"已转换 2 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
       EXPECT_EQ(qzu_test::ReadFileText(theirs / "a.txt"), Utf8Result());
       EXPECT_EQ(qzu_test::ReadFileText(theirs / "sub" / "b.txt"), Utf8Result());
       continue;
     }
-    EXPECT_EQ(hooks.boxes[0].text, rg_Ombrine_app::BatchRefusedLinkText(W(link)));
+    EXPECT_EQ(hooks.boxes[0].text, rg_Ombrine_app::BatchRefusedTreeText({W(entry), c.refusal}));
     EXPECT_EQ(hooks.boxes[0].caption, CWString(u"信息:"));
     EXPECT_EQ(hooks.boxes[0].style, rg_Ombrine_app::kBatchNoticeStyle);
     EXPECT_EQ(qzu_test::ReadFileText(t / "a.txt"), Gbk(kBatchText));
     EXPECT_EQ(qzu_test::ReadFileText(t / "sub" / "b.txt"), Gbk(kBatchText));
     EXPECT_TRUE(fs::is_empty(theirs));
+    if (target.empty()) {
+      EXPECT_TRUE(fs::is_empty(entry));
+    }
     EXPECT_FALSE(fs::exists(t / (c.newLocation ? "原文件备份" : "转换结果")));
     EXPECT_EQ(window->ConvertedCount, 0);
     EXPECT_EQ(window->BatchEncodeButton.GetButtonText(), CWString(u"批量转码"));
   }
+  // The box names what it found: a folder, or a link and what it leads to.
+  const CWString folder = u"/T/原文件备份";
+  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kOthersFolder}).Find(u"文件夹属于其他用户"), -1);
+  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder}).Find(u"链接（指向一个文件夹）"), -1);
+  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToSpecialFile}).Find(u"链接（指向设备"), -1);
+  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToNothing}).Find(u"不存在或无法查看"), -1);
 }
 
 // A dropped file named through another user's folder link fails and is

@@ -103,9 +103,9 @@ constexpr uid_t kOtherUser = 12345;
 // process may not.
 bool GiveToOtherUser(const fs::path& p) { return ::lchown(p.c_str(), kOtherUser, kOtherUser) == 0; }
 
-// A link is followed only when it belongs to the running user or to the
-// owner of its folder; a link on the way that belongs to anyone else stops
-// the walk there, and the reader of whole files refuses it.
+// A link is followed only when it belongs to the running user (or to root);
+// a link on the way that belongs to anyone else stops the walk there, even
+// in a folder of that user's own, and the reader of whole files refuses it.
 TEST(ForeignLinks, AreNeitherFollowedNorReadThrough) {
   qzu_test::TempDir dir;
   const fs::path outside = dir.path() / "outside" / "secret.txt";
@@ -139,7 +139,7 @@ TEST(ForeignLinks, AreNeitherFollowedNorReadThrough) {
          fs::create_symlink(outside, p);
          GiveToOtherUser(p);
        },
-       LinkedEntry::Found},
+       LinkedEntry::ForeignLink},
       {"own, dangling", shared / "dangling", [&](const fs::path& p) { fs::create_symlink(shared / "gone", p); },
        LinkedEntry::None},
   };
@@ -157,7 +157,8 @@ TEST(ForeignLinks, AreNeitherFollowedNorReadThrough) {
       EXPECT_TRUE(S_ISREG(st.st_mode));
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.GetData()), read.GetSize()), "secret");
     } else if (c.expected == LinkedEntry::ForeignLink) {
-      EXPECT_EQ(path, (shared / "foreign").string());  // the link that stopped the walk
+      // The link that stopped the walk.
+      EXPECT_EQ(path, (c.link == othersFolder / "owners" ? c.link : shared / "foreign").string());
       EXPECT_TRUE(S_ISLNK(st.st_mode));
       EXPECT_EQ(OpenFollowingOwnLinks(c.link.string(), O_RDONLY), -1);
       EXPECT_EQ(errno, EACCES);

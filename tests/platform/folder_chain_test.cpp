@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/file_system_ops.h"
@@ -32,6 +34,7 @@ std::string Read(const fs::path& p) {
 // A shared folder T as /tmp is, a private folder outside it, and links in T
 // to the private folder: the user's own, another user's, the user's own to
 // another user's, and, in a folder of that other user, that user's own.
+// Only the user's own are followed.
 class LinksOnTheWay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +62,7 @@ TEST_F(LinksOnTheWay, AreFollowedOnlyWhereTheRuleAllows) {
   } cases[] = {
       {"own", shared / "own", true},
       {"own, relative", shared / "relative", true},
-      {"the folder owner's", others / "owners", true},
+      {"the folder owner's", others / "owners", false},
       {"another user's", shared / "planted", false},
       {"own, to another user's", shared / "chain", false},
       {"another user's, deeper", shared / "own" / ".." / "T" / "planted", false},
@@ -92,6 +95,105 @@ TEST_F(LinksOnTheWay, AreFollowedOnlyWhereTheRuleAllows) {
   EXPECT_EQ(Read(shared / "own-file"), "secret");
 }
 
+// Seen by a user who is not root: root's links and the user's own are
+// followed, another user's never, not even in a folder of that user's own.
+TEST(LinksSeenByAnotherUser, RootsAndTheirOwnAreFollowed) {
+  qzu_test::TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path secret = dir.path() / "private";
+  const fs::path shared = dir.path() / "T";
+  const fs::path others = dir.path() / "others";
+  qzu_test::WriteFileText(secret / "s.txt", "secret");
+  qzu_test::MakeSharedFolder(shared);
+  fs::create_directories(others);
+  fs::create_directory_symlink(secret, shared / "roots");
+  fs::create_directory_symlink(secret, shared / "mine");
+  fs::create_directory_symlink(secret, shared / "planted");
+  fs::create_directory_symlink(secret, others / "owners");
+  const auto give = [](const fs::path& p, unsigned uid) { return ::lchown(p.c_str(), uid, uid) == 0; };
+  if (!give(shared / "mine", qzu_test::kNobody) || !give(shared / "planted", qzu_test::kSomeoneElse) ||
+      !give(others, qzu_test::kSomeoneElse) || !give(others / "owners", qzu_test::kSomeoneElse))
+    GTEST_SKIP() << "the process may not give files to another user";
+  const std::optional<std::string> said = qzu_test::RunAsUser(qzu_test::kNobody, [&] {
+    std::string wrong;
+    const struct {
+      const char* name;
+      fs::path folder;
+      bool followed;
+    } cases[] = {
+        {"root's", shared / "roots", true},
+        {"own", shared / "mine", true},
+        {"another user's", shared / "planted", false},
+        {"another user's in a folder of theirs", others / "owners", false},
+    };
+    for (const auto& c : cases) {
+      if (OpenFolder(c.folder.string()).IsOpen() != c.followed) wrong += std::string(c.name) + ": opened wrongly; ";
+      if ((Read(c.folder / "s.txt") == "secret") != c.followed) wrong += std::string(c.name) + ": read wrongly; ";
+    }
+    return wrong;
+  });
+  if (!said) GTEST_SKIP() << "the process may not become another user";
+  EXPECT_EQ(*said, "");
+}
+
+// Folders that are to receive files, reached below a folder given: each must
+// be the user's own or its place's owner's, whether it was there, is reached
+// through the user's own link, or lies deeper. Nothing is made in a folder
+// refused.
+TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
+  qzu_test::TempDir dir;
+  const fs::path shared = dir.path() / "T";
+  const fs::path theirTree = dir.path() / "N";
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  qzu_test::MakeSharedFolder(shared);
+  fs::create_directories(shared / "mine" / "theirs");
+  fs::create_directories(shared / "theirs");
+  fs::create_directories(theirTree / "sub" / "mine");
+  fs::create_directories(elsewhere / "own");
+  fs::create_directories(elsewhere / "nobodys");
+  fs::create_directory_symlink(elsewhere / "own", shared / "linked");
+  fs::create_directory_symlink(elsewhere / "nobodys", shared / "linked-to-theirs");
+  for (const fs::path& p : {shared / "mine" / "theirs", shared / "theirs", theirTree, theirTree / "sub",
+                            elsewhere / "nobodys"})
+    if (!qzu_test::GiveToNobody(p)) GTEST_SKIP() << "the process may not give files to another user";
+  const struct {
+    const char* name;
+    fs::path top;
+    std::string relative;
+    int missing;
+    bool opened, made;
+  } cases[] = {
+      {"own", shared, "mine", kFolderMustExist, true, false},
+      {"own, made", shared, "mine/new/newer", kFolderMadeWhenMissing, true, true},
+      {"missing", shared, "mine/gone", kFolderMustExist, false, false},
+      {"another user's", shared, "theirs", kFolderMustExist, false, false},
+      {"in another user's", shared, "theirs/new", kFolderMadeWhenMissing, false, false},
+      {"another user's in an own folder", shared, "mine/theirs/new", kFolderMadeWhenMissing, false, false},
+      {"the place owner's", theirTree, "sub", kFolderMustExist, true, false},
+      {"own in the place owner's", theirTree, "sub/mine", kFolderMustExist, true, false},
+      {"through an own link", shared, "linked/new", kFolderMadeWhenMissing, true, true},
+      {"through an own link to another user's", shared, "linked-to-theirs", kFolderMustExist, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool there = fs::exists(fs::symlink_status(c.top / c.relative));
+    bool made = !c.made;
+    errno = 0;
+    const OpenedFolder folder = OpenOwnedFolderBelow(OpenFolder(c.top.string()), c.relative, c.missing, &made);
+    EXPECT_EQ(folder.IsOpen(), c.opened);
+    EXPECT_EQ(made, c.made);
+    if (!c.opened) {
+      EXPECT_EQ(errno, c.missing == kFolderMustExist && c.relative == "mine/gone" ? ENOENT : EPERM);
+      EXPECT_EQ(fs::exists(fs::symlink_status(c.top / c.relative)), there);
+      continue;
+    }
+    struct stat held{}, named{};
+    ASSERT_TRUE(folder.Status(held));
+    ASSERT_EQ(::stat((c.top / c.relative).c_str(), &named), 0);
+    EXPECT_EQ(held.st_ino, named.st_ino);
+  }
+}
+
 // A pinned folder is reached by its pin, not by the names of its path: once
 // listed, it stays the folder read from, even when it is renamed and a link
 // (the user's own, even) takes its name. A sub-folder is never entered
@@ -119,6 +221,40 @@ TEST(PinnedFolder, StaysTheFolderItsPathNamedWhenPinned) {
   }
   // Unpinned, the path is followed again, through the user's own link.
   EXPECT_EQ(Read(tree / "d" / "s.txt"), "secret");
+}
+
+// A pin lends its folder only to the paths below it: a folder whose name
+// merely begins with the pinned one's is reached by its own name, for
+// reading and for writing.
+TEST(PinnedFolder, LendsItsFolderOnlyToPathsBelowIt) {
+  qzu_test::TempDir dir;
+  qzu_test::WriteFileText(dir.path() / "a" / "b" / "f.txt", "in a/b");
+  qzu_test::WriteFileText(dir.path() / "ab" / "f.txt", "in ab");
+  PinnedFolder pin;
+  pin.Pin((dir.path() / "a").string(), OpenFolder((dir.path() / "a").string()));
+  ASSERT_TRUE(pin.IsPinned());
+  EXPECT_EQ(Read(dir.path() / "ab" / "f.txt"), "in ab");
+  EXPECT_EQ(Read(dir.path() / "a" / "b" / "f.txt"), "in a/b");
+  ASSERT_TRUE(OpenFolder((dir.path() / "ab" / "new").string(), kFolderMadeWhenMissing).IsOpen());
+  EXPECT_TRUE(fs::is_directory(dir.path() / "ab" / "new"));
+  EXPECT_FALSE(fs::exists(dir.path() / "a" / "b" / "new"));
+}
+
+// The folder of a name right under the root is the root, not the current
+// folder.
+TEST(OpenFolderOf, ANameUnderTheRootLiesInTheRoot) {
+  qzu_test::TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  std::string name;
+  const OpenedFolder folder = OpenFolderOf("/etc", name);
+  fs::current_path(before);
+  EXPECT_EQ(name, "etc");
+  struct stat held{}, root{};
+  ASSERT_TRUE(folder.Status(held));
+  ASSERT_EQ(::stat("/", &root), 0);
+  EXPECT_EQ(held.st_ino, root.st_ino);
+  EXPECT_EQ(held.st_dev, root.st_dev);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -86,6 +87,31 @@ TEST(KeepCopyOf, ABackupAlreadyHoldingTheFilesBytesIsNotMadeAgain) {
     EXPECT_EQ(KeepCopyOf(WidePath(linked), WidePath(b / "c.txt"), mayLink), WidePath(b / "c.txt"));
     EXPECT_FALSE(fs::exists(b / "c (2).txt"));
   }
+}
+
+// Bytes that differ only far into the file are other bytes: a large file
+// changed near its end gets a backup of its own, and moving it never takes
+// the earlier backup for it (which would remove the only copy of it).
+TEST(KeepCopyOf, ComparesBackupsToTheirLastByte) {
+  qzu_test::TempDir dir;
+  const fs::path b = dir.path() / "backup";
+  std::vector<uint8_t> bytes(100000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>('a' + i % 26);
+  qzu_test::WriteFile(b / "a.txt", bytes);
+  bytes[90000] = '!';
+  qzu_test::WriteFile(dir.path() / "a.txt", bytes);
+  qzu_test::WriteFile(dir.path() / "m.txt", bytes);
+  for (const bool mayLink : {true, false}) {
+    SCOPED_TRACE(mayLink ? "may link" : "copies");
+    fs::remove(b / "a (2).txt");
+    EXPECT_EQ(KeepCopyOf(WidePath(dir.path() / "a.txt"), WidePath(b / "a.txt"), mayLink), WidePath(b / "a (2).txt"));
+    EXPECT_EQ(qzu_test::ReadFileText(b / "a (2).txt"), std::string(bytes.begin(), bytes.end()));
+  }
+  fs::remove(b / "a (2).txt");
+  EXPECT_EQ(MoveToBackup(WidePath(dir.path() / "m.txt"), WidePath(b / "a.txt")), WidePath(b / "a (2).txt"));
+  EXPECT_EQ(qzu_test::ReadFileText(b / "a (2).txt"), std::string(bytes.begin(), bytes.end()));
+  bytes[90000] = static_cast<uint8_t>('a' + 90000 % 26);
+  EXPECT_EQ(qzu_test::ReadFileText(b / "a.txt"), std::string(bytes.begin(), bytes.end()));
 }
 
 TEST(KeepCopyOf, KeepsOnlyRegularFilesAndNeedsItsFolder) {

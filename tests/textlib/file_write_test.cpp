@@ -212,6 +212,32 @@ TEST(FileReplacement, PlacesOnlyWhenAskedAndNeverOverATakenName) {
   EXPECT_EQ(qzu_test::ReadFileText(taken), "old");
 }
 
+// A move that never replaces, by the rename that refuses to and by the way
+// of file systems without it: to a free name the file leaves its old name,
+// to a taken one nothing changes on either side.
+TEST(MoveWithoutReplacing, NeverReplacesWithTheRenameOrWithoutIt) {
+  for (const bool renameAvailable : {true, false}) {
+    SCOPED_TRACE(renameAvailable ? "renameat2" : "second name, then the first goes");
+    SetRenameWithoutReplacingForTests(renameAvailable);
+    qzu_test::TempDir dir;
+    qzu_test::WriteFile(dir.path() / "from" / "a.txt", {'a'});
+    qzu_test::WriteFile(dir.path() / "from" / "b.txt", {'b'});
+    qzu_test::WriteFile(dir.path() / "to" / "taken.txt", {'t'});
+    const OpenedFolder from = OpenFolder((dir.path() / "from").string());
+    const OpenedFolder to = OpenFolder((dir.path() / "to").string());
+    bool existed = true;
+    EXPECT_TRUE(MoveWithoutReplacing(from, "a.txt", to, "free.txt", existed));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(fs::exists(dir.path() / "from" / "a.txt"));
+    EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "to" / "free.txt"), "a");
+    EXPECT_FALSE(MoveWithoutReplacing(from, "b.txt", to, "taken.txt", existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "from" / "b.txt"), "b");
+    EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "to" / "taken.txt"), "t");
+  }
+  SetRenameWithoutReplacingForTests(true);
+}
+
 }  // namespace
 
 namespace {
