@@ -179,6 +179,7 @@ TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWStri
   if (made) *made = false;
   const std::string path = WithoutTrailingSeparators(folder.ToSystemPath());
   if (pin.IsPinned() && pin.Path() == path) return TreeFolder::Held;
+  pin.Unpin();
   if (!folder.StartsWith(root.View())) return TreeFolder::Refused;
   const OpenedFolder top = OpenFolder(root.ToSystemPath());
   if (!top.IsOpen()) return TreeFolder::Refused;
