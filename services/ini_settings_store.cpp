@@ -126,9 +126,11 @@ bool ReadHandSavedSettings(const CQzuMem& raw, CQzuMem& out) {
   if (!ConvertCharset(units, charset, CWString(u"UTF-16"), markLength) || units.GetSize() % 2 != 0) return false;
   CQzuMem back = units;
   if (!ConvertCharset(back, CWString(u"UTF-16"), charset, 0)) return false;
+  // A mark alone leaves no bytes to compare, and an empty buffer may have no
+  // data at all.
   const size_t skipped = static_cast<size_t>(markLength);
   if (back.GetSize() != raw.GetSize() - skipped ||
-      std::memcmp(back.GetData(), raw.GetData() + skipped, back.GetSize()) != 0)
+      (back.GetSize() != 0 && std::memcmp(back.GetData(), raw.GetData() + skipped, back.GetSize()) != 0))
     return false;
   const CWString text = TextOfUtf16Le(units);
   for (size_t i = 0; i < text.GetLength(); ++i)

@@ -268,6 +268,25 @@ TEST(SettingsStore, AHandSavedFileInAnotherCharsetLoadsItsValues) {
   }
 }
 
+// A file saved by hand that holds a byte-order mark and nothing else is an
+// empty text in its charset: it reads as an empty store, and the first save
+// replaces it without keeping it.
+TEST(SettingsStore, AHandSavedFileOfAMarkAloneReadsAsAnEmptyStore) {
+  for (const char* hex : {"FE FF", "EF BB BF"}) {
+    SCOPED_TRACE(hex);
+    qzu_test::TempDir dir;
+    const auto file = dir.path() / "软件配置.ini";
+    qzu_test::WriteFile(file, Hex(hex));
+    rg_TavelkinPeiZhiJiLei store;
+    store.LoadIni(CWString::FromUtf8(file.string()), rg_TavelkinPeiZhiJiLei::kIniMigrateOlderFile);
+    EXPECT_EQ(BytesOf(store), "FF FE");
+    store.WriteIniValue(u"S", u"k", u"1");
+    EXPECT_TRUE(store.SaveIniIfChanged());
+    EXPECT_EQ(ToHex(qzu_test::ReadFile(file)), IniHex(u"[S]\r\nk=1"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "软件配置.ini.bak"));
+  }
+}
+
 // In a file that breaks its lines with CR LF, a lone LF is part of a value,
 // as the store writes a text that holds one: in its own form, and in another
 // charset saved by hand.
