@@ -32,7 +32,8 @@ bool StartsWith(const CQzuMem& bytes, const uint8_t* mark, size_t n) {
 
 }  // namespace
 
-CWString DetectEncoding(const CQzuMem& bytes, int& markLength) {
+CWString DetectEncoding(const CQzuMem& bytes, int& markLength, bool& utf16ByZeroByte) {
+  utf16ByZeroByte = false;
   static const uint8_t kUtf8[] = {0xEF, 0xBB, 0xBF};
   static const uint8_t kUtf16Le[] = {0xFF, 0xFE};
   static const uint8_t kUtf16Be[] = {0xFE, 0xFF};
@@ -51,9 +52,9 @@ CWString DetectEncoding(const CQzuMem& bytes, int& markLength) {
   // Unmarked UTF-16, in the order its reading tells; where it tells none (a
   // text too short or too strange to judge), a zero first or second byte.
   if (CWString utf16 = DetectUnmarkedUtf16(bytes.GetData(), bytes.GetSize()); !utf16.IsEmpty()) return utf16;
-  if (bytes.GetSize() > 1) {
-    if (bytes[1] == 0) return CWString(u"UTF-16");
-    if (bytes[0] == 0) return CWString(u"UTF-16BE");
+  if (bytes.GetSize() > 1 && (bytes[1] == 0 || bytes[0] == 0)) {
+    utf16ByZeroByte = true;
+    return CWString(bytes[1] == 0 ? u"UTF-16" : u"UTF-16BE");
   }
   const int codePage = GetSystemCodePage();
   // Where GBK is the system's charset, a short Chinese text that is also
@@ -63,6 +64,11 @@ CWString DetectEncoding(const CQzuMem& bytes, int& markLength) {
   CWString name = CodePageToCharset(codePage);
   if (name.IsEmpty()) return CWString(u"GBK");
   return name;
+}
+
+CWString DetectEncoding(const CQzuMem& bytes, int& markLength) {
+  bool utf16ByZeroByte;
+  return DetectEncoding(bytes, markLength, utf16ByZeroByte);
 }
 
 CWString DetectEncoding(const CQzuMem& bytes, rg_Ombrine_base::rg_ZhengShuLei& markLength) {

@@ -39,6 +39,10 @@ bool LooksLikeUtf8(const void* data, size_t size);
 // `markLength` is written only when a mark is found: the caller sets it to 0.
 CWString DetectEncoding(const CQzuMem& bytes, rg_Ombrine_base::rg_ZhengShuLei& markLength);
 CWString DetectEncoding(const CQzuMem& bytes, int& markLength);
+// The same, and whether the name is UTF-16 by a zero first or second byte
+// alone, the reading naming no order (JudgeUnmarkedUtf16 then tells whether
+// the bytes hold UTF-16 text at all).
+CWString DetectEncoding(const CQzuMem& bytes, int& markLength, bool& utf16ByZeroByte);
 
 // The byte-order mark of a charset when `wanted`: EF BB BF for "UTF-8",
 // FF FE for "UTF-16"/"UTF-16LE", FE FF for "UTF-16BE"; empty otherwise.

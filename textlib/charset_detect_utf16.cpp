@@ -27,20 +27,30 @@ bool FewControlBytes(const uint8_t* p, size_t size) {
   return true;
 }
 
-}  // namespace
+// Whether a stray zero byte or control character in `p[0, size)` cannot be
+// told from UTF-16: under a hundred bytes, where FewControlBytes allows none,
+// a text may still hold one or two (TooManyControls), and so few units say
+// little about their reading. A short line of ASCII after a NUL and 第一章 in
+// UTF-16LE (2C 7B 00 4E E0 7A) look much alike.
+bool TooShortToTell(const uint8_t* p, size_t size) {
+  if (size * kControlsPerHundred >= 100) return false;
+  size_t controls = 0;
+  for (size_t i = 0; i < size; ++i) controls += OtherControl(p[i]);
+  return !TooManyControls(controls, size);
+}
 
-CWString DetectUnmarkedUtf16(const void* data, size_t size) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  const bool cut = size > kUnmarkedUtf16Block;  // the text goes on past the block
-  if (!cut && (size & 1)) return CWString();      // half a unit at its end: no UTF-16 text
-  const size_t block = std::min(size, kUnmarkedUtf16Block);
-  if (block == 0) return CWString();
+enum class Utf16Verdict { kLittleEndian, kBigEndian, kUntold, kNoUtf16Text };
+
+// The verdict on the whole units of `p[0, block)`, `cut` when the text goes
+// on past them.
+Utf16Verdict ReadVerdict(const uint8_t* p, size_t block, bool cut) {
+  if (block == 0) return Utf16Verdict::kUntold;
   const ControlByteCounts counts = CountControlBytes(p, block);
-  if (counts.controls == 0) return CWString();  // most text, after one quick look
+  if (counts.controls == 0) return Utf16Verdict::kUntold;  // most text, after one quick look
   // ASCII or UTF-8 with a stray zero byte or control character, one in a
   // hundred bytes at most, is what it reads as (its units would mostly be
   // Chinese ideographs).
-  if (counts.zero && FewControlBytes(p, block) && Utf8AsItStands(p, block)) return CWString();
+  if (counts.zero && FewControlBytes(p, block) && Utf8AsItStands(p, block)) return Utf16Verdict::kNoUtf16Text;
   const size_t units = block / 2;
   const bool zeroFree = !counts.zero;
   const Utf16Reading reading = ReadUnmarkedUtf16(p, units, zeroFree, cut);
@@ -55,21 +65,48 @@ CWString DetectUnmarkedUtf16(const void* data, size_t size) {
     // high byte second.
     const long littleScore = little.text ? static_cast<long>(little.everyday) : -1;
     const long bigScore = big.text ? static_cast<long>(big.everyday) : -1;
-    if (littleScore == bigScore && reading.evenZeros == reading.oddZeros) return CWString();
+    if (little.text && littleScore == bigScore && reading.evenZeros == reading.oddZeros) return Utf16Verdict::kUntold;
     littleEndian = littleScore != bigScore ? littleScore > bigScore : reading.oddZeros > reading.evenZeros;
     // Nine in ten units of text are everyday characters.
     const Utf16OrderReading& r = littleEndian ? little : big;
-    if (!r.text || r.everyday * 10 < units * 9) return CWString();
+    if (!r.text || r.everyday * 10 < units * 9)
+      return TooShortToTell(p, block) ? Utf16Verdict::kUntold : Utf16Verdict::kNoUtf16Text;
   } else {
     // No zero byte: every unit is a character of writing that needs none.
     // Where both orders are such writing, Greek and Cyrillic letters tell
-    // the order (аспр turned round is 〄䄄㼄䀄).
-    if (!little.text && !big.text) return CWString();
-    if (little.text && big.text && little.alphabetic == big.alphabetic) return CWString();
+    // the order (аспр turned round is 〄䄄㼄䀄). Such bytes never meet the
+    // zero-byte rule, so no verdict of no UTF-16 text is given here.
+    if (!little.text && !big.text) return Utf16Verdict::kUntold;
+    if (little.text && big.text && little.alphabetic == big.alphabetic) return Utf16Verdict::kUntold;
     littleEndian = little.text && big.text ? little.alphabetic > big.alphabetic : little.text;
     // Control characters among ASCII or UTF-8 are most likely what they
     // are; Greek and Cyrillic letters carry theirs in every high byte.
-    if ((littleEndian ? little : big).alphabetic < units && Utf8AsItStands(p, block)) return CWString();
+    if ((littleEndian ? little : big).alphabetic < units && Utf8AsItStands(p, block)) return Utf16Verdict::kUntold;
   }
-  return CWString(littleEndian ? u"UTF-16" : u"UTF-16BE");
+  return littleEndian ? Utf16Verdict::kLittleEndian : Utf16Verdict::kBigEndian;
+}
+
+CWString NameOf(Utf16Verdict verdict) {
+  if (verdict == Utf16Verdict::kLittleEndian) return CWString(u"UTF-16");
+  if (verdict == Utf16Verdict::kBigEndian) return CWString(u"UTF-16BE");
+  return CWString();
+}
+
+}  // namespace
+
+CWString DetectUnmarkedUtf16(const void* data, size_t size) {
+  const bool cut = size > kUnmarkedUtf16Block;  // the text goes on past the block
+  if (!cut && (size & 1)) return CWString();      // half a unit at its end: no order named
+  return NameOf(ReadVerdict(static_cast<const uint8_t*>(data), std::min(size, kUnmarkedUtf16Block), cut));
+}
+
+UnmarkedUtf16Judgement JudgeUnmarkedUtf16(const void* data, size_t size) {
+  const bool cut = size > kUnmarkedUtf16Block;
+  const bool halfUnit = !cut && (size & 1);
+  const Utf16Verdict verdict =
+      ReadVerdict(static_cast<const uint8_t*>(data), cut ? kUnmarkedUtf16Block : size & ~size_t{1}, cut);
+  UnmarkedUtf16Judgement judgement;
+  if (!halfUnit) judgement.name = NameOf(verdict);
+  judgement.noUtf16Text = verdict == Utf16Verdict::kNoUtf16Text;
+  return judgement;
 }

@@ -6,7 +6,8 @@
 // 00 4E, and "参考手册" in UTF-16LE holds no zero byte at all (C2 53 03 80 …):
 // neither the first two bytes nor the side of the zero bytes tell the order.
 // Both DetectEncoding and the check for files that are not text go by this
-// one judgement. Pure function of the bytes; any thread.
+// one judgement: the name of the order, and where it names none, whether the
+// bytes hold no UTF-16 text at all. Pure functions of the bytes; any thread.
 #include <cstddef>
 
 #include "common/wstring.h"
@@ -41,3 +42,20 @@ inline constexpr size_t kUnmarkedUtf16Block = size_t{64} << 10;
 //   are read so (fields of ASCII text joined by control characters would
 //   read as Chinese), unless every unit is a Greek or Cyrillic letter.
 CWString DetectUnmarkedUtf16(const void* data, size_t size);
+
+// The judgement behind DetectUnmarkedUtf16, for bytes that a zero first or
+// second byte would name UTF-16 where the reading names no order.
+struct UnmarkedUtf16Judgement {
+  CWString name;  // DetectUnmarkedUtf16 of the bytes
+  // The bytes (their first kUnmarkedUtf16Block) hold a zero byte, and no
+  // UTF-16 text: they are ASCII or well-formed UTF-8 whose control characters
+  // are at most one in a hundred bytes, or the order their reading would
+  // take is no text. Not said where
+  // the reading cannot tell: both orders are text with as many everyday
+  // characters and as many zero bytes on each side, or the bytes are fewer
+  // than a hundred with a stray zero byte or control character or two
+  // (TooManyControls, textlib/text_controls.h). Half a unit at the end of a
+  // text is left out of this verdict, though it leaves the name empty.
+  bool noUtf16Text = false;
+};
+UnmarkedUtf16Judgement JudgeUnmarkedUtf16(const void* data, size_t size);

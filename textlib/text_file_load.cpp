@@ -33,11 +33,17 @@ bool Load(CQzuMem& bytes, const CWString& path, CWString& charset, rg_Ombrine_ba
 
 }  // namespace
 
-int TextCharsetOf(const CQzuMem& bytes, CWString& charset) {
+int TextCharsetOf(const CQzuMem& bytes, CWString& charset, bool& utf16ByZeroByte) {
   int markLength = 0;
-  if (charset.IsEmpty()) charset = DetectEncoding(bytes, markLength);
+  utf16ByZeroByte = false;
+  if (charset.IsEmpty()) charset = DetectEncoding(bytes, markLength, utf16ByZeroByte);
   else markLength = MarkLengthOf(bytes, charset);
   return markLength;
+}
+
+int TextCharsetOf(const CQzuMem& bytes, CWString& charset) {
+  bool utf16ByZeroByte;
+  return TextCharsetOf(bytes, charset, utf16ByZeroByte);
 }
 
 bool LoadTextFile(CQzuMem& bytes, const CWString& path, CWString& charset, rg_Ombrine_base::rg_LuoJiXingLei& hasMark,

@@ -12,6 +12,10 @@
 // ("UTF-8" EF BB BF, "UTF-16"/"UTF-16LE" FF FE, "UTF-16BE" FE FF), 0 when
 // there is none.
 int TextCharsetOf(const CQzuMem& bytes, CWString& charset);
+// The same, and whether detection named UTF-16 by a zero first or second
+// byte alone (DetectEncoding, textlib/charset_detect.h); false for a given
+// charset.
+int TextCharsetOf(const CQzuMem& bytes, CWString& charset, bool& utf16ByZeroByte);
 
 // Replaces `bytes` with the file's text as UTF-16LE bytes without a mark.
 // An empty path decodes the bytes the buffer already holds; a missing or

@@ -283,6 +283,33 @@ TEST(DetectEncoding, MarkLengthIsWrittenOnlyForAMark) {
   EXPECT_EQ(mark.value, 2);
 }
 
+// Where the reading of unmarked bytes names no byte order, a zero first or
+// second byte names UTF-16 alone, and detection says so to its caller.
+TEST(DetectEncoding, SaysWhenAZeroFirstOrSecondByteAloneNamedUtf16) {
+  const std::string line = "Dryads elderberries disqualification, as a word list runs on for a hundred bytes.";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char16_t* charset;
+    bool byZeroByte;
+  } cases[] = {
+      {"41 00 42 00, read", qzu_test::BytesOfHex("41004200"), u"UTF-16", false},
+      {"00 41 00 42, read", qzu_test::BytesOfHex("00410042"), u"UTF-16BE", false},
+      {"00 00", qzu_test::BytesOfHex("0000"), u"UTF-16", true},
+      {"a NUL before ASCII", std::string(1, '\0') + line + line, u"UTF-16BE", true},
+      {"a NUL behind the first byte", line.substr(0, 1) + '\0' + line.substr(1) + line, u"UTF-16", true},
+      {"FE FF 00 41, a mark", qzu_test::BytesOfHex("FEFF0041"), u"UTF-16BE", false},
+      {"00 alone", qzu_test::BytesOfHex("00"), u"gbk", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int mark = 0;
+    bool byZeroByte = !c.byZeroByte;
+    EXPECT_EQ(DetectEncoding(qzu_test::Mem(c.bytes), mark, byZeroByte), c.charset);
+    EXPECT_EQ(byZeroByte, c.byZeroByte);
+  }
+}
+
 TEST(DetectEncoding, CodePageWithoutTableRowGivesGbk) {
   CodePageGuard guard(437);
   int mark = 0;

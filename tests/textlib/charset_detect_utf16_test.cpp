@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,45 @@ TEST(DetectUnmarkedUtf16, PoemLinesAloneAndAfterEachFirstCharacterAreInTheirOrde
   EXPECT_EQ(wrong, 0u);
   EXPECT_EQ(zeroMissed, 0u);
   EXPECT_LE(controlMissed * 100, controlTexts);
+}
+
+// Where the reading names no order, whether it says the bytes hold no UTF-16
+// text: what a zero first or second byte would otherwise name UTF-16.
+TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
+  const std::string words = "Dryads elderberries disqualification, as a word list runs on for a hundred bytes.";
+  const std::string indent = Utf16Bytes(u"\x3000\x3000床前明月光，疑是地上霜。\r\n", true);
+  std::string random(400, '\0');
+  std::mt19937 rng(2);
+  for (char& b : random) b = static_cast<char>(rng());
+  random[0] = '\xE0', random[1] = '\0';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char16_t* utf16;
+    bool noUtf16Text;
+  } cases[] = {
+      // ASCII with one NUL in a hundred bytes and more, even and odd.
+      {"ASCII after a NUL", std::string(1, '\0') + words + words, u"", true},
+      {"ASCII after a NUL, odd", std::string(1, '\0') + words + words + ".", u"", true},
+      {"random bytes E0 00", random, u"", true},
+      {"the start of an icon", qzu_test::BytesOfHex("0000010001002020000001002000A8100000"), u"", true},
+      // UTF-16 is text in both orders, and with half a unit at its end the
+      // name is left to the zero first or second byte.
+      {"UTF-16LE after the paragraph indent", indent, u"UTF-16", false},
+      {"the same with half a unit", indent + "x", u"", false},
+      {"UTF-16 read alike in both orders", Utf16Bytes(u"Aa\x4100\x6100", true), u"", false},
+      // Under a hundred bytes, a stray zero byte or two tell nothing.
+      {"00 00", qzu_test::BytesOfHex("0000"), u"", false},
+      {"a short line after a NUL", std::string(1, '\0') + "Hello, world!\r\n", u"", false},
+      {"no zero byte", "Hello, world!\r\n", u"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UnmarkedUtf16Judgement judgement = JudgeUnmarkedUtf16(c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(judgement.name, c.utf16);
+    EXPECT_EQ(judgement.name, Detected(c.bytes));
+    EXPECT_EQ(judgement.noUtf16Text, c.noUtf16Text);
+  }
 }
 
 }  // namespace
