@@ -283,12 +283,15 @@ void ConversionCore::ReadInput(const CWString& source, CWString& text, Call& cal
   }
   if (failed(ReadWholeFileInto(source, bytes, &call.sourceStatus, grew))) return;
   call.sourceStatusKnown = !call.readFailed;
-  const int markLength = call.readFailed ? 0 : TextCharsetOf(bytes, call.inputCharset);
+  bool utf16ByZeroByte = false;
+  const int markLength = call.readFailed ? 0 : TextCharsetOf(bytes, call.inputCharset, utf16ByZeroByte);
   // A file that holds no text is left alone. Read as UTF-16, its zero bytes
-  // are part of the text: only its characters tell.
+  // are part of the text: only its characters tell. Detected as UTF-16 by a
+  // zero first or second byte alone, its bytes tell first.
   const bool utf16Input = IsUtf16Name(call.inputCharset);
-  if (!call.readFailed && !utf16Input &&
-      byteCounter.HoldsNoText(bytes.View(), static_cast<size_t>(std::max(markLength, 0)))) {
+  if (!call.readFailed && (!utf16Input || utf16ByZeroByte) &&
+      byteCounter.HoldsNoText(bytes.View(), static_cast<size_t>(std::max(markLength, 0)),
+                              utf16ByZeroByte ? CheckedCharset::kUtf16ByZeroByte : CheckedCharset::kAsciiBased)) {
     call.nonText = true;
     return;
   }

@@ -111,17 +111,20 @@ std::atomic<bool> g_checkEnabled{true};
 
 // The verdict on `bytes` from their counts: a zero byte, or many control
 // characters no text holds, only text in UTF-16 may have, as its reading
-// tells.
-bool NoTextByCounts(std::string_view bytes, const ControlByteCounts& counts) {
+// tells. Where a zero first or second byte named UTF-16 alone, the reading
+// named no order; the bytes are no text where it says they are no UTF-16
+// text either (a second look, only for these few files).
+bool NoTextByCounts(std::string_view bytes, const ControlByteCounts& counts, CheckedCharset charset) {
   if (bytes.empty() || !g_checkEnabled.load(std::memory_order_relaxed)) return false;
   if (!counts.zero && !TooManyControls(counts.controls, bytes.size())) return false;
+  if (charset == CheckedCharset::kUtf16ByZeroByte) return JudgeUnmarkedUtf16(bytes.data(), bytes.size()).noUtf16Text;
   return DetectUnmarkedUtf16(bytes.data(), bytes.size()).IsEmpty();
 }
 
 }  // namespace
 
-bool BytesHoldNoText(std::string_view bytes) {
-  return NoTextByCounts(bytes, CountControlBytes(bytes.data(), bytes.size()));
+bool BytesHoldNoText(std::string_view bytes, CheckedCharset charset) {
+  return NoTextByCounts(bytes, CountControlBytes(bytes.data(), bytes.size()), charset);
 }
 
 void NonTextByteCounter::Grow(std::string_view bytes) {
@@ -134,7 +137,7 @@ void NonTextByteCounter::Grow(std::string_view bytes) {
   m_counted = upTo;
 }
 
-bool NonTextByteCounter::HoldsNoText(std::string_view bytes, size_t markLength) {
+bool NonTextByteCounter::HoldsNoText(std::string_view bytes, size_t markLength, CheckedCharset charset) {
   if (!TextCheckEnabled()) return false;
   markLength = std::min(markLength, bytes.size());
   // The marks (EF BB BF, FF FE, FE FF) hold neither zero bytes nor controls:
@@ -142,7 +145,7 @@ bool NonTextByteCounter::HoldsNoText(std::string_view bytes, size_t markLength) 
   bool markCounted = m_counted <= bytes.size();
   for (size_t i = 0; i < markLength && markCounted; ++i)
     markCounted = bytes[i] != 0 && !OtherControl(static_cast<unsigned char>(bytes[i]));
-  if (!markCounted) return rg_Ombrine_app::BytesHoldNoText(bytes.substr(markLength));
+  if (!markCounted) return rg_Ombrine_app::BytesHoldNoText(bytes.substr(markLength), charset);
   Grow(bytes);
   ControlByteCounts counts;
   counts.controls = m_controls;
@@ -152,7 +155,7 @@ bool NonTextByteCounter::HoldsNoText(std::string_view bytes, size_t markLength) 
     counts.controls += tail.controls;
     counts.zero = tail.zero;
   }
-  return NoTextByCounts(bytes.substr(markLength), counts);
+  return NoTextByCounts(bytes.substr(markLength), counts, charset);
 }
 
 void NonTextUnitCounter::Grow(std::string_view bytes) {

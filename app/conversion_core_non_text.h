@@ -7,6 +7,11 @@
 
 namespace rg_Ombrine_app {
 
+// What named the charset of the bytes checked: a charset based on ASCII,
+// given or detected, or detection's UTF-16 by a zero first or second byte
+// alone (DetectEncoding, textlib/charset_detect.h).
+enum class CheckedCharset { kAsciiBased, kUtf16ByZeroByte };
+
 // The bytes of a file read in an ASCII-based charset (the system code page,
 // UTF-8), after its mark: no text holds a zero byte there, nor many control
 // characters other than TAB, LF, VT, FF, CR, SUB and ESC (TooManyControls,
@@ -17,7 +22,12 @@ namespace rg_Ombrine_app {
 // bytes are counted as they are (CountControlBytes,
 // textlib/control_byte_count.h). UTF-16 text taken for another charset is
 // still text: it is converted as it was read.
-bool BytesHoldNoText(std::string_view bytes);
+// With kUtf16ByZeroByte (detection named UTF-16 by a zero first or second
+// byte alone, the reading of the bytes naming no order), the bytes hold no
+// text where that reading says they hold no UTF-16 text either
+// (JudgeUnmarkedUtf16), as a zero byte anywhere else makes them hold none:
+// ASCII, UTF-8 or GBK text led by a NUL, a binary file that begins with one.
+bool BytesHoldNoText(std::string_view bytes, CheckedCharset charset = CheckedCharset::kAsciiBased);
 
 // The units of a file read as UTF-16: the zero bytes belong to the encoding,
 // so only the control characters count (U+0000 among them).
@@ -31,9 +41,10 @@ class NonTextByteCounter {
  public:
   // `bytes`: all of the file read so far.
   void Grow(std::string_view bytes);
-  // BytesHoldNoText(bytes.substr(markLength)), `bytes` being the whole file
-  // Grow saw growing.
-  bool HoldsNoText(std::string_view bytes, size_t markLength);
+  // BytesHoldNoText(bytes.substr(markLength), charset), `bytes` being the
+  // whole file Grow saw growing.
+  bool HoldsNoText(std::string_view bytes, size_t markLength,
+                   CheckedCharset charset = CheckedCharset::kAsciiBased);
 
  private:
   size_t m_counted = 0;  // bytes counted from the start, a multiple of 32

@@ -1,17 +1,21 @@
 // The check for files that are not text: bytes read in an ASCII-based
 // charset and units read as UTF-16, against fixed answers, counted in one
-// piece and while the file is read.
+// piece and while the file is read; and, through the conversion core, files
+// that detection names UTF-16 by a zero first or second byte alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/conversion_core_non_text.h"
 #include "common/mem.h"
+#include "conversion_fakes.h"
 #include "test_support.h"
 #include "textlib/charset_detect.h"
+#include "zero_led_files.h"
 
 using namespace rg_Ombrine_app;
 
@@ -153,6 +157,79 @@ TEST(TheCheckForText, CountedWhileReadingAgreesWithTheWholeBuffer) {
         EXPECT_EQ(unitCounter.HoldsNoText(units.size()), UnitsHoldNoText(units));
       }
     }
+  }
+}
+
+// A zero first or second byte names UTF-16 where the reading of the bytes
+// names no byte order. Where that reading says they hold no UTF-16 text, the
+// file holds none, as with a zero byte anywhere else: texts led by a NUL and
+// binaries that begin with one are left alone. UTF-16 whose first character
+// has a zero byte is converted, in even and odd length, and so is what the
+// bytes of a short text cannot tell.
+TEST(TheCheckForText, FilesWhoseFirstOrSecondByteIsZero) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool converted;
+    std::string text;  // the result in UTF-8 after its mark, where it is certain
+  };
+  std::vector<Case> cases;
+  // Each of even and of odd length.
+  const auto both = [&cases](const std::string& name, const std::string& bytes, bool converted) {
+    cases.push_back({name, bytes, converted, ""});
+    cases.push_back({name + ", one byte more", bytes + "\n", converted, ""});
+  };
+  for (const qzu_test::PlainText& t : qzu_test::TextsOfAFewHundredBytes(400)) {
+    if (t.bytes.empty()) GTEST_SKIP() << t.name << " missing: install wamerican, wukrainian and fortunes-zh";
+    both(std::string(t.name) + " after a NUL", std::string(1, '\0') + t.bytes, false);
+    both(std::string(t.name) + " with a NUL second", t.bytes.substr(0, 1) + '\0' + t.bytes.substr(1), false);
+  }
+  const std::string icon = qzu_test::IconSavedByQt();
+  ASSERT_EQ(qzu_test::ToHex(reinterpret_cast<const uint8_t*>(icon.data()), 4), "00 00 01 00");
+  both("an icon", icon, false);
+  both("a favicon holding a PNG", qzu_test::FaviconHoldingAPng(), false);
+  both("a TrueType font", qzu_test::TrueTypeFontStart(), false);
+  both("an MP4 video", qzu_test::Mp4VideoStart(), false);
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    both("random bytes E0 00, seed " + std::to_string(seed), qzu_test::RandomBytesBeginning(0xE0, 0, 400, seed), false);
+    both("random bytes 00 E0, seed " + std::to_string(seed), qzu_test::RandomBytesBeginning(0, 0xE0, 400, seed), false);
+  }
+  // UTF-16 whose first character has a zero byte; the odd byte is half a
+  // unit, and the zero first or second byte names the order.
+  for (const char16_t* first : {u"A. ", u"7 ", u"\u00E9t\u00E9 ", u"\u3000\u3000", u"\u4E00\u3001", u"\u2500\u2500 "}) {
+    const std::u16string text = std::u16string(first) + u"床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n";
+    for (const bool littleEndian : {true, false}) {
+      const std::string name = CWString(text.substr(0, 2)).ToUtf8() + (littleEndian ? " in UTF-16LE" : " in UTF-16BE");
+      const std::string bytes = qzu_test::Utf16Bytes(text, littleEndian);
+      cases.push_back({name, bytes, true, CWString(text).ToUtf8()});
+      cases.push_back({name + ", one byte more", bytes + "x", true, ""});
+    }
+  }
+  // Detection's own examples, and short texts: 第一章 in UTF-16LE (2C 7B 00
+  // 4E E0 7A) reads as ASCII with one NUL and a bad byte, so a short text
+  // with one NUL keeps its reading.
+  cases.push_back({"41 00 42 00", qzu_test::BytesOfHex("41004200"), true, "AB"});
+  cases.push_back({"00 41 00 42", qzu_test::BytesOfHex("00410042"), true, "AB"});
+  cases.push_back({"00 00", qzu_test::BytesOfHex("0000"), true, std::string(1, '\0')});
+  cases.push_back({"00 alone", qzu_test::BytesOfHex("00"), false, ""});
+  cases.push_back({"第一章 in UTF-16LE", qzu_test::BytesOfHex("2C7B004EE07A"), true, "第一章"});
+  cases.push_back({"a short line after a NUL", std::string(1, '\0') + "Hello, world!\r\n", true, ""});
+  cases.push_back({"a short word with a NUL second", std::string(1, 'D') + '\0' + "isqualified\n", true, ""});
+
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qzu_test::Batch b;
+    b.options.outputCharsetIndex = 2;  // UTF-8
+    b.options.saveToNewLocation = true;
+    qzu_test::WriteFileText(b.At("f.txt"), c.bytes);
+    EXPECT_EQ(b.Convert(b.At("f.txt")), CWString(c.converted ? u"1" : u"0"));
+    EXPECT_EQ(b.core.SkippedNonText(), !c.converted);
+    EXPECT_EQ(fs::exists(b.At("转换结果/f.txt")), c.converted);
+    if (!c.text.empty()) {
+      EXPECT_EQ(qzu_test::ReadFileText(b.At("转换结果/f.txt")), "\xEF\xBB\xBF" + c.text);
+    }
+    EXPECT_EQ(qzu_test::ReadFileText(b.At("f.txt")), c.bytes);
   }
 }
 

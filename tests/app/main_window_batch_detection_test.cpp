@@ -3,8 +3,10 @@
 // bytes are also well-formed UTF-8), UTF-8 text that puts Latin words beside
 // Greek ones, UTF-8 cut inside its last character, UTF-16 in either order
 // without a mark whose first character is Chinese, puts its zero byte low or
-// holds no zero byte at all, and random bytes that no reading makes text.
-// Each comes out as the text it holds, or is skipped and named.
+// holds no zero byte at all, and random bytes that no reading makes text;
+// and, under the filter "*", texts led by a NUL and binaries whose first or
+// second byte is zero. Each comes out as the text it holds, or is skipped
+// and named.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -16,6 +18,7 @@
 
 #include "batch_window_fixture.h"
 #include "platform/system_code_page.h"
+#include "zero_led_files.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +131,56 @@ TEST_F(BatchWindow, UnmarkedUtf16InItsOwnOrderAndRandomBytesSkipped) {
   const std::u16string& summary = hooks.boxes[0].text.Str();
   EXPECT_EQ(summary.rfind(u"已转换 7 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
   EXPECT_NE(summary.find(u"\r\n跳过 2 个非文本文件：\r\n  random-1.txt\r\n  random-2.txt\r\n确定后"), std::u16string::npos)
+      << hooks.boxes[0].text.ToUtf8();
+  SaveSummaryPicture(hooks.boxes[0]);
+}
+
+// The filter "*" takes in every file of a dropped folder: texts led by a NUL
+// and binaries whose first or second byte is zero are skipped and named, as
+// a zero byte anywhere else has them skipped; the texts beside them are
+// converted.
+TEST_F(BatchWindow, UnderTheFilterStarTextsLedByANulAndBinariesAreSkipped) {
+  ASSERT_EQ(GetSystemCodePage(), 936);
+  const std::vector<qzu_test::PlainText> texts = qzu_test::TextsOfAFewHundredBytes(400);
+  for (const qzu_test::PlainText& t : texts)
+    if (t.bytes.empty()) GTEST_SKIP() << t.name << " missing: install wamerican, wukrainian and fortunes-zh";
+  const auto nulSecond = [](const std::string& text) { return text.substr(0, 1) + '\0' + text.substr(1); };
+  const std::u16string indent = u"\x3000\x3000床前明月光，疑是地上霜。\r\n";
+  const fs::path p = tree.path() / "P";
+  const File files[] = {
+      {"data.csv", "名称,数量\r\n苹果,3\r\n", "名称,数量\r\n苹果,3\r\n"},
+      {"english.txt", std::string(1, '\0') + texts[0].bytes, ""},
+      {"favicon.ico", qzu_test::FaviconHoldingAPng(), ""},
+      {"font.ttf", qzu_test::TrueTypeFontStart(), ""},
+      {"icon.ico", qzu_test::IconSavedByQt(), ""},
+      {"indent.txt", Le(indent), Utf8(indent)},
+      {"noise.bin", qzu_test::RandomBytesBeginning(0xE0, 0, 401, 9), ""},
+      {"poems.txt", texts[3].bytes, texts[2].bytes},
+      {"poems-gbk.txt", std::string(1, '\0') + texts[3].bytes, ""},
+      {"poems-utf8.txt", nulSecond(texts[2].bytes), ""},
+      {"run.log", "started\r\n", "started\r\n"},
+      {"subtitles.srt", nulSecond(texts[1].bytes), ""},
+      {"video.mp4", qzu_test::Mp4VideoStart(), ""},
+  };
+  WriteFiles(p / "F", files);
+  window->FileFilterEdit.SetText(u"*");
+  hooks.answer = kIdCancel;
+  DropOn(window->BatchEncodeButton, {p / "F"});
+
+  for (const File& f : files) {
+    EXPECT_EQ(qzu_test::ReadFileText(p / "F" / f.name), f.bytes) << f.name;
+    if (f.expected.empty())
+      EXPECT_FALSE(fs::exists(p / "转换结果" / "F" / f.name)) << f.name;
+    else
+      EXPECT_EQ(qzu_test::ReadFileText(p / "转换结果" / "F" / f.name), "\xEF\xBB\xBF" + f.expected) << f.name;
+  }
+  ASSERT_EQ(hooks.boxes.size(), 1u);
+  const std::u16string& summary = hooks.boxes[0].text.Str();
+  EXPECT_EQ(summary.rfind(u"已转换 4 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
+  EXPECT_NE(summary.find(u"\r\n跳过 9 个非文本文件：\r\n  F/english.txt\r\n  F/favicon.ico\r\n  F/font.ttf\r\n"
+                         u"  F/icon.ico\r\n  F/noise.bin\r\n  F/poems-gbk.txt\r\n  F/poems-utf8.txt\r\n"
+                         u"  F/subtitles.srt\r\n  F/video.mp4\r\n确定后"),
+            std::u16string::npos)
       << hooks.boxes[0].text.ToUtf8();
   SaveSummaryPicture(hooks.boxes[0]);
 }

@@ -1,6 +1,10 @@
 // A program named in the input box is refused with a word in the title, as
-// the batch skips it: the result editor keeps what it held.
+// the batch skips it: the result editor keeps what it held. So is a text led
+// by a NUL, which a zero first byte alone would name UTF-16.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 #include "main_window_settings_fixture.h"
 #include "test_support.h"
@@ -12,13 +16,18 @@ namespace {
 
 TEST_F(MainWindowWithSettings, AProgramNamedInTheInputBoxIsRefused) {
   Window& w = OpenWithSettings();
-  const auto program = folder.path() / "program";
-  WriteFileText(program, ReadFileText("/bin/true"));
-  w.ResultEditor.SetCodeEditText(u"earlier result");
-  w.InputEditor.SetCodeEditText(CWString::FromSystemPath(program.string()));
-  Click(w.EncodeButton);
-  EXPECT_EQ(w.ResultEditor.GetCodeEditText().ToUtf8(), "earlier result");
-  EXPECT_TRUE(w.GetCaption().EndsWith(u"非文本文件，未转换")) << w.GetCaption().ToUtf8();
+  const std::string line = "Dryads elderberries disqualification, as a word list runs on for a hundred bytes.\n";
+  for (const auto& [name, bytes] : {std::pair<const char*, std::string>{"program", ReadFileText("/bin/true")},
+                                    {"words.txt", std::string(1, '\0') + line + line}}) {
+    SCOPED_TRACE(name);
+    const auto file = folder.path() / name;
+    WriteFileText(file, bytes);
+    w.ResultEditor.SetCodeEditText(u"earlier result");
+    w.InputEditor.SetCodeEditText(CWString::FromSystemPath(file.string()));
+    Click(w.EncodeButton);
+    EXPECT_EQ(w.ResultEditor.GetCodeEditText().ToUtf8(), "earlier result");
+    EXPECT_TRUE(w.GetCaption().EndsWith(u"非文本文件，未转换")) << w.GetCaption().ToUtf8();
+  }
   // A text file next clears the hint.
   const auto text = folder.path() / "text.txt";
   WriteFileText(text, "\xD6\xD0\xCE\xC4");
