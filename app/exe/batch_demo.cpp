@@ -13,9 +13,16 @@
 //                        nobody made in a folder anyone may write (as /tmp
 //                        is), and the batch converts in place: the box that
 //                        stops it (run as root)
+//   batch_demo zeros     the filter "*" over texts led by a NUL and binaries
+//                        whose first or second byte is zero (an icon, a font,
+//                        a video, random bytes), beside a few texts: the
+//                        summary names the skipped ones
 // The tree is removed when the program ends.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +33,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -78,6 +86,57 @@ void AddTroubles(const std::string& root) {
   QDir().mkpath(QString::fromStdString(parent + "/转换结果/资料/文件0.txt"));
 }
 
+std::string InAnsi(const std::u16string& text) {
+  CQzuMem bytes(text.data(), text.size() * 2);
+  Utf16ToAnsi(bytes);
+  return std::string(bytes.View());
+}
+
+std::string NoiseBytes(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(rng());
+  return bytes;
+}
+
+// The zeros mode's tree: texts with a NUL as their first or second byte and
+// binaries that begin with a zero byte (skipped), and texts beside them.
+void MakeZeroLedTree(const std::string& root) {
+  QDir().mkpath(QString::fromStdString(root));
+  std::string words;
+  std::ifstream list("/usr/share/dict/american-english", std::ios::binary);
+  for (std::string w; words.size() < 600 && std::getline(list, w);) words += w + " ";
+  if (words.empty()) words = std::string(12, ' ') + "Dryads elderberries disqualification";
+  WriteBytes(root + "/单词表.txt", std::string(1, '\0') + words);
+  std::u16string poem;
+  for (int i = 0; i < 8; ++i) poem += u"床前明月光，疑是地上霜。举头望明月，低头思故乡。\r\n";
+  WriteBytes(root + "/静夜思.txt", std::string(1, '\0') + InAnsi(poem));
+  std::string subtitles = "1\n00:00:01,200 --> 00:00:04,800\n";
+  for (int i = 0; i < 8; ++i) subtitles += "Добрий вечір, ми з України. ";
+  WriteBytes(root + "/字幕.srt", subtitles.substr(0, 1) + '\0' + subtitles.substr(1));
+  // A favicon holding a PNG, a font's offset table and a video's ftyp box
+  // before data as dense as compressed data is.
+  QImage picture(48, 48, QImage::Format_ARGB32);
+  std::mt19937 rng(7);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) picture.setPixel(x, y, qRgb(200 + rng() % 56, 100 + x + rng() % 40, 30 + y));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  std::string icon("\0\0\1\0\1\0\x30\x30\0\0\1\0\x20\0", 14);
+  for (int i = 0; i < 4; ++i) icon += static_cast<char>(png.size() >> (8 * i));
+  WriteBytes(root + "/favicon.ico", icon + std::string("\x16\0\0\0", 4) + png.toStdString());
+  WriteBytes(root + "/字体.ttf", std::string("\0\1\0\0\0\x0C\0\x80\0\x03\0\x20", 12) + NoiseBytes(6000, 3));
+  WriteBytes(root + "/视频.mp4", std::string("\0\0\0\x18" "ftypmp42\0\0\0\0" "mp42isom", 24) + NoiseBytes(16000, 4));
+  WriteBytes(root + "/数据.bin", "\xE0" + std::string(1, '\0') + NoiseBytes(3000, 5));
+  // Texts the filter "*" reaches.
+  WriteBytes(root + "/清单.csv", "名称,数量\r\n苹果,3\r\n");
+  WriteBytes(root + "/运行.log", "started 2024-05-01 09:00\r\n");
+  const std::u16string indent = u"\x3000\x3000床前明月光，疑是地上霜。\r\n";
+  WriteBytes(root + "/缩进.txt", std::string(reinterpret_cast<const char*>(indent.data()), indent.size() * 2));
+}
+
 // The result folder beside the tree, made beforehand by nobody as a link to
 // a folder of theirs.
 void PlantResultLink(const std::string& root) {
@@ -105,7 +164,8 @@ void MakeOthersBackupFolder(const std::string& root) {
 int main(int argc, char** argv) {
   const bool links = argc >= 2 && std::strcmp(argv[1], "links") == 0;
   const bool others = argc >= 2 && std::strcmp(argv[1], "others") == 0;
-  const bool running = !links && !others && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
+  const bool zeros = argc >= 2 && std::strcmp(argv[1], "zeros") == 0;
+  const bool running = !links && !others && !zeros && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
   PrepareQtEnvironment();
   QApplication app(argc, argv);
   InitializeFramework();
@@ -115,10 +175,11 @@ int main(int argc, char** argv) {
   InstallPlatformHooks(&hooks);
   QTemporaryDir scratch;
   const std::string root = scratch.path().toStdString() + "/资料";
-  MakeTree(root, running ? 400 : 6);
+  if (zeros) MakeZeroLedTree(root);
+  else MakeTree(root, running ? 400 : 6);
   if (links) PlantResultLink(root);
   else if (others) MakeOthersBackupFolder(root);
-  else if (!running) AddTroubles(root);
+  else if (!running && !zeros) AddTroubles(root);
 
   rg_Ombrine_app::rg_startup_class program;
   if (rg_Ombrine_app::StartProgram(program) != 0) return 1;
@@ -126,10 +187,10 @@ int main(int argc, char** argv) {
   QTimer::singleShot(1000, [&] {
     window.WalkSubfoldersCheck.SetButtonChecked(1);
     window.WalkSubfoldersCheck.RedrawButton();
-    window.FileFilterEdit.SetText(u"*.txt");
+    window.FileFilterEdit.SetText(zeros ? u"*" : u"*.txt");
     if (!running) {
       window.SaveToNewLocationCheck.SetButtonChecked(others ? 0 : 1);
-      window.OutputCharsetList.SelectDropDownItem(1);  // ANSI
+      window.OutputCharsetList.SelectDropDownItem(zeros ? 2 : 1);  // UTF-8, ANSI
     }
     rg_Ombrine_base::rg_WenBenShuZuLei folders;
     folders.Add(CWString::FromUtf8(root));
