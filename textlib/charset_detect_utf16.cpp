@@ -39,7 +39,47 @@ bool TooShortToTell(const uint8_t* p, size_t size) {
   return !TooManyControls(controls, size);
 }
 
-enum class Utf16Verdict { kLittleEndian, kBigEndian, kUntold, kNoUtf16Text };
+// Whether the `units` units at `p`, read in one byte order, are well-formed
+// UTF-16 that text could be: every surrogate in a pair (a high one that the
+// end of the block cuts off excepted, where the text goes on), no U+FFFE or
+// U+FFFF, and no more control characters than TooManyControls allows.
+// Whatever its writing.
+bool WellFormedUtf16(const uint8_t* p, size_t units, bool littleEndian, bool cut) {
+  const auto unit = [p, littleEndian](size_t i) -> unsigned {
+    return littleEndian ? p[2 * i] | p[2 * i + 1] << 8 : p[2 * i] << 8 | p[2 * i + 1];
+  };
+  size_t controls = 0;
+  for (size_t i = 0; i < units; ++i) {
+    const unsigned u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 == units) return cut;
+      const unsigned next = unit(++i);
+      if (next < 0xDC00 || next > 0xDFFF) return false;
+    } else if ((u >= 0xDC00 && u <= 0xDFFF) || u >= 0xFFFE) {
+      return false;
+    } else {
+      controls += OtherControl(u);
+    }
+  }
+  return !TooManyControls(controls, units);
+}
+
+// Whether the bytes `p[0, size)`, whose reading is no everyday text in either
+// order, may still be UTF-16 of a writing the reading does not count as
+// everyday (Thai, Arabic, Devanagari, the letters of Vietnamese): such text is
+// well-formed UTF-16 in its own order, and its spaces, digits and line breaks
+// bring it more zero bytes than a stray one or two. A text led by a NUL has
+// that NUL alone; a binary is no well-formed UTF-16 in either order.
+bool MayBeOtherWriting(const uint8_t* p, size_t size, bool cut) {
+  size_t zeros = 0;
+  for (size_t i = 0; i < size && zeros <= kStrayControls; ++i) zeros += p[i] == 0;
+  if (zeros <= kStrayControls) return false;
+  return WellFormedUtf16(p, size / 2, true, cut) || WellFormedUtf16(p, size / 2, false, cut);
+}
+
+// kNoEverydayText: with zero bytes, neither order reads as everyday text;
+// kNoUtf16Text: the bytes are ASCII or UTF-8 with a stray zero byte.
+enum class Utf16Verdict { kLittleEndian, kBigEndian, kUntold, kNoEverydayText, kNoUtf16Text };
 
 // The verdict on the whole units of `p[0, block)`, `cut` when the text goes
 // on past them.
@@ -70,7 +110,7 @@ Utf16Verdict ReadVerdict(const uint8_t* p, size_t block, bool cut) {
     // Nine in ten units of text are everyday characters.
     const Utf16OrderReading& r = littleEndian ? little : big;
     if (!r.text || r.everyday * 10 < units * 9)
-      return TooShortToTell(p, block) ? Utf16Verdict::kUntold : Utf16Verdict::kNoUtf16Text;
+      return TooShortToTell(p, block) ? Utf16Verdict::kUntold : Utf16Verdict::kNoEverydayText;
   } else {
     // No zero byte: every unit is a character of writing that needs none.
     // Where both orders are such writing, Greek and Cyrillic letters tell
@@ -103,10 +143,12 @@ CWString DetectUnmarkedUtf16(const void* data, size_t size) {
 UnmarkedUtf16Judgement JudgeUnmarkedUtf16(const void* data, size_t size) {
   const bool cut = size > kUnmarkedUtf16Block;
   const bool halfUnit = !cut && (size & 1);
-  const Utf16Verdict verdict =
-      ReadVerdict(static_cast<const uint8_t*>(data), cut ? kUnmarkedUtf16Block : size & ~size_t{1}, cut);
+  const auto* p = static_cast<const uint8_t*>(data);
+  const size_t block = cut ? kUnmarkedUtf16Block : size & ~size_t{1};
+  const Utf16Verdict verdict = ReadVerdict(p, block, cut);
   UnmarkedUtf16Judgement judgement;
   if (!halfUnit) judgement.name = NameOf(verdict);
-  judgement.noUtf16Text = verdict == Utf16Verdict::kNoUtf16Text;
+  judgement.noUtf16Text = verdict == Utf16Verdict::kNoUtf16Text ||
+                          (verdict == Utf16Verdict::kNoEverydayText && !MayBeOtherWriting(p, block, cut));
   return judgement;
 }

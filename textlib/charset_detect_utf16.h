@@ -49,13 +49,15 @@ struct UnmarkedUtf16Judgement {
   CWString name;  // DetectUnmarkedUtf16 of the bytes
   // The bytes (their first kUnmarkedUtf16Block) hold a zero byte, and no
   // UTF-16 text: they are ASCII or well-formed UTF-8 whose control characters
-  // are at most one in a hundred bytes, or the order their reading would
-  // take is no text. Not said where
-  // the reading cannot tell: both orders are text with as many everyday
-  // characters and as many zero bytes on each side, or the bytes are fewer
-  // than a hundred with a stray zero byte or control character or two
-  // (TooManyControls, textlib/text_controls.h). Half a unit at the end of a
-  // text is left out of this verdict, though it leaves the name empty.
+  // are at most one in a hundred bytes, or neither order reads as everyday
+  // text and the bytes are no UTF-16 of other writing either (Thai, Arabic,
+  // Vietnamese...: that is well-formed UTF-16 in one order, with more zero
+  // bytes than a stray one or two). Not said where the reading cannot tell:
+  // both orders are text with as many everyday characters and as many zero
+  // bytes on each side, or the bytes are fewer than a hundred with a stray
+  // zero byte or control character or two (TooManyControls,
+  // textlib/text_controls.h). Half a unit at the end of a text is left out
+  // of this verdict, though it leaves the name empty.
   bool noUtf16Text = false;
 };
 UnmarkedUtf16Judgement JudgeUnmarkedUtf16(const void* data, size_t size);

@@ -205,6 +205,20 @@ TEST(TheCheckForText, FilesWhoseFirstOrSecondByteIsZero) {
       cases.push_back({name + ", one byte more", bytes + "x", true, ""});
     }
   }
+  // UTF-16 in writing the reading of unmarked UTF-16 does not count as
+  // everyday, begun in ASCII: the zero first or second byte names its order.
+  const std::u16string thai =
+      u"Th: \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A \u0E02\u0E2D\u0E1A\u0E04\u0E38\u0E13\r\n";
+  const std::u16string arabic = u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
+  for (const std::u16string& line : {thai, arabic}) {
+    const std::u16string text = line + line + line;
+    for (const bool littleEndian : {true, false}) {
+      const std::string name = CWString(line.substr(0, 2)).ToUtf8() + (littleEndian ? " in UTF-16LE" : " in UTF-16BE");
+      const std::string bytes = qzu_test::Utf16Bytes(text, littleEndian);
+      cases.push_back({name, bytes, true, CWString(text).ToUtf8()});
+      cases.push_back({name + ", one byte more", bytes + "x", true, ""});
+    }
+  }
   // Detection's own examples, and short texts: 第一章 in UTF-16LE (2C 7B 00
   // 4E E0 7A) reads as ASCII with one NUL and a bad byte, so a short text
   // with one NUL keeps its reading.

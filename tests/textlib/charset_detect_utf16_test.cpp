@@ -193,6 +193,16 @@ TEST(DetectUnmarkedUtf16, PoemLinesAloneAndAfterEachFirstCharacterAreInTheirOrde
 
 // Where the reading names no order, whether it says the bytes hold no UTF-16
 // text: what a zero first or second byte would otherwise name UTF-16.
+// Lines of writing outside the everyday set, each begun in ASCII.
+const char16_t kThai[] = u"Th: \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A "
+                         u"\u0E22\u0E34\u0E19\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A "
+                         u"\u0E02\u0E2D\u0E1A\u0E04\u0E38\u0E13\u0E21\u0E32\u0E01\r\n";
+const char16_t kVietnamese[] = u"Vi: Ng\u01B0\u1EDDi Vi\u1EC7t s\u1ED1ng \u1EDF \u0111\u1EA5t n\u01B0\u1EDBc \u0111\u1EB9p, nhi\u1EC1u r\u1EEBng v\u00E0 bi\u1EC3n.\r\n";
+const char16_t kArabic[] = u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A "
+                           u"\u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
+
+std::u16string Lines(const char16_t* line) { return std::u16string(line) + line + line; }
+
 TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
   const std::string words = "Dryads elderberries disqualification, as a word list runs on for a hundred bytes.";
   const std::string indent = Utf16Bytes(u"\x3000\x3000床前明月光，疑是地上霜。\r\n", true);
@@ -216,6 +226,12 @@ TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
       {"UTF-16LE after the paragraph indent", indent, u"UTF-16", false},
       {"the same with half a unit", indent + "x", u"", false},
       {"UTF-16 read alike in both orders", Utf16Bytes(u"Aa\x4100\x6100", true), u"", false},
+      // Writing the reading does not count as everyday, after ASCII: well
+      // formed in its order, with the zero bytes of its spaces.
+      {"Thai in UTF-16LE", Utf16Bytes(Lines(kThai), true), u"", false},
+      {"Thai in UTF-16BE, odd", Utf16Bytes(Lines(kThai), false) + ".", u"", false},
+      {"Vietnamese in UTF-16BE", Utf16Bytes(Lines(kVietnamese), false), u"", false},
+      {"Arabic in UTF-16LE", Utf16Bytes(Lines(kArabic), true), u"", false},
       // Under a hundred bytes, a stray zero byte or two tell nothing.
       {"00 00", qzu_test::BytesOfHex("0000"), u"", false},
       {"a short line after a NUL", std::string(1, '\0') + "Hello, world!\r\n", u"", false},
