@@ -22,11 +22,12 @@ namespace {
 // followed standing where a folder may be wanted (anything but a link to a
 // regular file, a dangling one included). A link's target is only looked at.
 TreeRefusal RefusalAt(const OpenedFolder& folder, const std::string& name) {
-  struct stat entry{};
+  struct stat entry {};
   if (::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return TreeRefusal::kNone;
-  if (S_ISDIR(entry.st_mode)) return MayWriteIntoFolderIn(folder, entry) ? TreeRefusal::kNone : TreeRefusal::kOthersFolder;
+  if (S_ISDIR(entry.st_mode))
+    return MayWriteIntoFolderIn(folder, entry) ? TreeRefusal::kNone : TreeRefusal::kOthersFolder;
   if (!S_ISLNK(entry.st_mode) || MayFollowLink(entry)) return TreeRefusal::kNone;
-  struct stat target{};
+  struct stat target {};
   if (::fstatat(folder.Fd(), name.c_str(), &target, 0) != 0) return TreeRefusal::kLinkToNothing;
   if (S_ISDIR(target.st_mode)) return TreeRefusal::kLinkToFolder;
   return S_ISREG(target.st_mode) ? TreeRefusal::kNone : TreeRefusal::kLinkToSpecialFile;
@@ -53,7 +54,8 @@ RefusedTreeEntry RefusedUnder(const CWString& top, OpenedFolder held) {
       }
       // Real folders only: a link is never entered here.
       if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-        if (OpenedFolder sub = OpenSubFolder(folder, name); sub.IsOpen()) folders.emplace_back(entryPath, std::move(sub));
+        if (OpenedFolder sub = OpenSubFolder(folder, name); sub.IsOpen())
+          folders.emplace_back(entryPath, std::move(sub));
     }
     ::closedir(dir);
     if (found.refusal != TreeRefusal::kNone) return found;

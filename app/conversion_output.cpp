@@ -15,9 +15,9 @@
 // stage writes into are held (pinned) once reached, so that its results and
 // backups stay in them. A folder of the result or backup tree that another
 // user made (the tree in a folder anyone may write, as /tmp is) receives
-// nothing: it would hand them the results, or the only copy of an original. A result that is byte for byte what its path
-// already holds (a batch run again) is not written at all, and nothing is
-// kept for it.
+// nothing: it would hand them the results, or the only copy of an original.
+// A result that is byte for byte what its path already holds (a batch run
+// again) is not written at all, and nothing is kept for it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,7 +184,8 @@ TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWStri
   const OpenedFolder top = OpenFolder(root.ToSystemPath());
   if (!top.IsOpen()) return TreeFolder::Refused;
   OpenedFolder reached = OpenOwnedFolderBelow(top, folder.Mid(root.Length()).ToSystemPath(), missing, made);
-  if (!reached.IsOpen()) return missing == kFolderMustExist && errno == ENOENT ? TreeFolder::Missing : TreeFolder::Refused;
+  if (!reached.IsOpen())
+    return missing == kFolderMustExist && errno == ENOENT ? TreeFolder::Missing : TreeFolder::Refused;
   pin.Pin(path, std::move(reached));
   return TreeFolder::Held;
 }

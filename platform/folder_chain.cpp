@@ -222,8 +222,8 @@ OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& re
     // stands in; a link there is followed as OpenFolder follows it.
     bool madeNow = false;
     OpenedFolder next = Descend(at, name, missing, &madeNow);
-    struct stat status{};
     if (!next.IsOpen()) return next;
+    struct stat status{};
     if (!next.Status(status) || !MayWriteIntoFolderIn(at, status)) {
       errno = EPERM;
       return OpenedFolder();

@@ -209,7 +209,9 @@ TEST(TheCheckForText, FilesWhoseFirstOrSecondByteIsZero) {
   // everyday, begun in ASCII: the zero first or second byte names its order.
   const std::u16string thai =
       u"Th: \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A \u0E02\u0E2D\u0E1A\u0E04\u0E38\u0E13\r\n";
-  const std::u16string arabic = u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A \u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
+  const std::u16string arabic =
+      u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A "
+      u"\u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
   for (const std::u16string& line : {thai, arabic}) {
     const std::u16string text = line + line + line;
     for (const bool littleEndian : {true, false}) {

@@ -229,26 +229,42 @@ TEST(ConversionLinks, InATreeAnotherUserOwnsTheirLinksAreFollowedNowhere) {
     qzu_test::GiveToNobody(p);
   };
   const Case cases[] = {
-      {"their link to a private file", {"", true, false},
-       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s / "d1" / "f.txt", n / "s.txt"); }, "s.txt", true},
-      {"转换结果 their link to a private folder", {"", true, false},
-       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "转换结果"); }, "d1/f.txt", false},
-      {"their link in their 转换结果", {"", true, false},
+      {"their link to a private file",
+       {"", true, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s / "d1" / "f.txt", n / "s.txt"); },
+       "s.txt",
+       true},
+      {"转换结果 their link to a private folder",
+       {"", true, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "转换结果"); },
+       "d1/f.txt",
+       false},
+      {"their link in their 转换结果",
+       {"", true, false},
        [&](const fs::path& n, const fs::path& s) {
          theirs(n / "转换结果");
          qzu_test::PlantLink(s / "d1", n / "转换结果" / "d1");
        },
-       "d1/f.txt", false},
-      {"their link in their 原文件备份, in place", {"", false, false},
+       "d1/f.txt",
+       false},
+      {"their link in their 原文件备份, in place",
+       {"", false, false},
        [&](const fs::path& n, const fs::path& s) {
          theirs(n / "原文件备份");
          qzu_test::PlantLink(s / "d1", n / "原文件备份" / "d1");
        },
-       "d1/f.txt", false},
-      {"a file through their folder link, in place", {"", false, false},
-       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); }, "lnk/d1/f.txt", false},
-      {"a file through their folder link, 删除原文件", {"", true, true},
-       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); }, "lnk/d1/f.txt", false},
+       "d1/f.txt",
+       false},
+      {"a file through their folder link, in place",
+       {"", false, false},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); },
+       "lnk/d1/f.txt",
+       false},
+      {"a file through their folder link, 删除原文件",
+       {"", true, true},
+       [](const fs::path& n, const fs::path& s) { qzu_test::PlantLink(s, n / "lnk"); },
+       "lnk/d1/f.txt",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +274,8 @@ TEST(ConversionLinks, InATreeAnotherUserOwnsTheirLinksAreFollowedNowhere) {
     qzu_test::WriteFileText(t.secret / "d1" / "f.txt", "private");
     ::chmod(t.secret.c_str(), 0700);
     ::chmod((t.secret / "d1" / "f.txt").c_str(), 0644);
-    if (!qzu_test::GiveToNobody(n) || !qzu_test::GiveToNobody(n / "d1")) GTEST_SKIP() << "the process may not give files away";
+    if (!qzu_test::GiveToNobody(n) || !qzu_test::GiveToNobody(n / "d1"))
+      GTEST_SKIP() << "the process may not give files away";
     c.make(n, t.secret);
     fs::create_symlink(t.dir.path() / "mine.txt", n / "mine.txt");
     qzu_test::WriteFileText(t.dir.path() / "mine.txt", qzu_test::kChineseInGbk);

@@ -197,7 +197,8 @@ TEST(DetectUnmarkedUtf16, PoemLinesAloneAndAfterEachFirstCharacterAreInTheirOrde
 const char16_t kThai[] = u"Th: \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A "
                          u"\u0E22\u0E34\u0E19\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A "
                          u"\u0E02\u0E2D\u0E1A\u0E04\u0E38\u0E13\u0E21\u0E32\u0E01\r\n";
-const char16_t kVietnamese[] = u"Vi: Ng\u01B0\u1EDDi Vi\u1EC7t s\u1ED1ng \u1EDF \u0111\u1EA5t n\u01B0\u1EDBc \u0111\u1EB9p, nhi\u1EC1u r\u1EEBng v\u00E0 bi\u1EC3n.\r\n";
+const char16_t kVietnamese[] = u"Vi: Ng\u01B0\u1EDDi Vi\u1EC7t s\u1ED1ng \u1EDF \u0111\u1EA5t n\u01B0\u1EDBc "
+                               u"\u0111\u1EB9p, nhi\u1EC1u r\u1EEBng v\u00E0 bi\u1EC3n.\r\n";
 const char16_t kArabic[] = u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A "
                            u"\u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
 
