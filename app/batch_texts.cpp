@@ -43,24 +43,36 @@ void BatchTally::AddUnreadable(const CWString& name) {
 }
 
 CWString BatchRefusedTreeText(const RefusedTreeEntry& entry) {
-  const char16_t* what = u"";
+  CWString what;
   switch (entry.refusal) {
     case TreeRefusal::kOthersFolder:
       what = u"以下文件夹属于其他用户，写入它会把文件交给该用户";
       break;
     case TreeRefusal::kLinkToFolder:
-      what = u"以下是其他用户放置的链接（指向一个文件夹），写入它会把文件写到别处";
-      break;
     case TreeRefusal::kLinkToSpecialFile:
-      what = u"以下是其他用户放置的链接（指向设备或其他特殊文件），写入它会把文件写到别处";
+    case TreeRefusal::kLinkToNothing: {
+      CWString points = entry.refusal == TreeRefusal::kLinkToFolder        ? u"指向一个文件夹"
+                        : entry.refusal == TreeRefusal::kLinkToSpecialFile ? u"指向设备或其他特殊文件"
+                                                                           : u"指向的位置不存在或无法查看";
+      if (!entry.target.IsEmpty()) points += u"：" + ShownName(entry.target);
+      what = CWString(entry.othersEntry ? u"以下是其他用户放置的链接" : u"以下是一个链接") + u"（" + points +
+             u"），写入它会把文件写到别处";
       break;
-    case TreeRefusal::kLinkToNothing:
-      what = u"以下是其他用户放置的链接（指向的位置不存在或无法查看），写入它会把文件写到别处";
-      break;
+    }
     case TreeRefusal::kNone:
       break;
   }
-  return u"批量操作未开始：" + CWString(what) + u"，所以没有转换任何文件：\r\n  " + ShownName(entry.path);
+  // What the user can do: their own link they may remove; another user's
+  // folder or link in a shared folder only its owner or the administrator.
+  const CWString remedy =
+      entry.othersEntry
+          ? u"您可能无权删除其他用户的" + CWString(entry.refusal == TreeRefusal::kOthersFolder ? u"文件夹" : u"链接") +
+                u"。可以把要转换的文件复制到您自己的另一个文件夹中再转换，或把要转换的文件夹整个移到别处，"
+                u"或请它的所有者或管理员删除它。"
+          : CWString(
+                u"可以删除或改名这个链接（它指向的内容不受影响）后再转换，"
+                u"或把要转换的文件复制到另一个文件夹中再转换。");
+  return u"批量操作未开始：" + what + u"，所以没有转换任何文件：\r\n  " + ShownName(entry.path) + u"\r\n" + remedy;
 }
 
 CWString NameInBatch(const CWString& path, const CWString& root) {

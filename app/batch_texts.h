@@ -72,8 +72,9 @@ struct BatchTally {
 };
 
 // The batch did not start, as `entry` in its result or backup tree is a
-// folder another user made or a link another user put there:
-// "批量操作未开始：", what it is, and its name.
+// folder another user made or a link: "批量操作未开始：", what it is (for a
+// link, whose it is and what it names), its name, and what the user can do
+// about it.
 CWString BatchRefusedTreeText(const RefusedTreeEntry& entry);
 
 // `path` as the summary names it: relative to the batch's folder `root` when

@@ -3,8 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cerrno>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,20 +18,29 @@ namespace rg_Ombrine_app {
 
 namespace {
 
-// What the entry `name` of `folder` holds against a batch that writes below
-// it: a folder that may not receive files, or a link that may not be
-// followed standing where a folder may be wanted (anything but a link to a
-// regular file, a dangling one included). A link's target is only looked at.
-TreeRefusal RefusalAt(const OpenedFolder& folder, const std::string& name) {
+// What the entry `name` of `folder` (shown as `path`) holds against a batch
+// that writes below it: a folder that may not receive files, or a link
+// standing where a folder may be wanted (anything but a link to a regular
+// file, a dangling one included). A link's target is only looked at.
+RefusedTreeEntry RefusalAt(const OpenedFolder& folder, const std::string& name, const CWString& path) {
   struct stat entry {};
-  if (::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return TreeRefusal::kNone;
-  if (S_ISDIR(entry.st_mode))
-    return MayWriteIntoFolderIn(folder, entry) ? TreeRefusal::kNone : TreeRefusal::kOthersFolder;
-  if (!S_ISLNK(entry.st_mode) || MayFollowLink(entry)) return TreeRefusal::kNone;
+  if (::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return RefusedTreeEntry();
+  if (S_ISDIR(entry.st_mode)) {
+    if (MayWriteIntoFolderIn(folder, entry)) return RefusedTreeEntry();
+    return {path, TreeRefusal::kOthersFolder, CWString(), true};
+  }
+  if (!S_ISLNK(entry.st_mode)) return RefusedTreeEntry();
+  RefusedTreeEntry found{path, TreeRefusal::kLinkToNothing, CWString(), entry.st_uid != ::geteuid()};
   struct stat target {};
-  if (::fstatat(folder.Fd(), name.c_str(), &target, 0) != 0) return TreeRefusal::kLinkToNothing;
-  if (S_ISDIR(target.st_mode)) return TreeRefusal::kLinkToFolder;
-  return S_ISREG(target.st_mode) ? TreeRefusal::kNone : TreeRefusal::kLinkToSpecialFile;
+  if (::fstatat(folder.Fd(), name.c_str(), &target, 0) == 0) {
+    if (S_ISREG(target.st_mode)) return RefusedTreeEntry();
+    found.refusal = S_ISDIR(target.st_mode) ? TreeRefusal::kLinkToFolder : TreeRefusal::kLinkToSpecialFile;
+  }
+  char text[PATH_MAX];
+  const ssize_t n = ::readlinkat(folder.Fd(), name.c_str(), text, sizeof text);
+  if (n > 0 && static_cast<size_t>(n) < sizeof text)
+    found.target = CWString::FromSystemPath(std::string(text, static_cast<size_t>(n)));
+  return found;
 }
 
 // The first refusal in the tree `top`, held as `held`, or under it.
@@ -48,11 +58,10 @@ RefusedTreeEntry RefusedUnder(const CWString& top, OpenedFolder held) {
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
       const CWString entryPath = path + kPathSeparatorText + CWString::FromSystemPath(name);
-      if (const TreeRefusal refusal = RefusalAt(folder, name); refusal != TreeRefusal::kNone) {
-        found = {entryPath, refusal};
-        break;
-      }
-      // Real folders only: a link is never entered here.
+      found = RefusalAt(folder, name, entryPath);
+      if (found.refusal != TreeRefusal::kNone) break;
+      // Real folders only: a link is never entered here. Some file systems
+      // leave the type of every entry unknown to the listing.
       if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
         if (OpenedFolder sub = OpenSubFolder(folder, name); sub.IsOpen())
           folders.emplace_back(entryPath, std::move(sub));
@@ -72,14 +81,10 @@ RefusedTreeEntry RefusedInBatchTrees(const CWString& root) {
   for (const char16_t* tree : {kBatchResultFolder, kBatchBackupFolder}) {
     const CWString path = base + tree;
     const std::string name = CWString(tree).ToSystemPath();
-    if (const TreeRefusal refusal = RefusalAt(rootFolder, name); refusal != TreeRefusal::kNone) return {path, refusal};
-    // The tree itself, or where the user's own link to it leads, which must
-    // be a folder that may receive files as well.
-    OpenedFolder held = OpenOwnedFolderBelow(rootFolder, name);
-    if (!held.IsOpen()) {
-      if (errno == EPERM) return {path, TreeRefusal::kOthersFolder};
-      continue;
-    }
+    if (RefusedTreeEntry found = RefusalAt(rootFolder, name, path); found.refusal != TreeRefusal::kNone) return found;
+    // The tree is a real folder here, or not there at all.
+    OpenedFolder held = OpenSubFolder(rootFolder, name);
+    if (!held.IsOpen()) continue;
     if (RefusedTreeEntry found = RefusedUnder(path, std::move(held)); found.refusal != TreeRefusal::kNone) return found;
   }
   return RefusedTreeEntry();

@@ -15,9 +15,12 @@
 // stage writes into are held (pinned) once reached, so that its results and
 // backups stay in them. A folder of the result or backup tree that another
 // user made (the tree in a folder anyone may write, as /tmp is) receives
-// nothing: it would hand them the results, or the only copy of an original.
+// nothing: it would hand them the results, or the only copy of an original;
+// nor does a link anywhere in those trees, whoever made it. The folders this
+// stage makes there keep from other users what the folders they mirror keep.
 // A result that is byte for byte what its path already holds (a batch run
-// again) is not written at all, and nothing is kept for it.
+// again) is not written at all, and nothing is kept for it, unless another
+// user's file holds those bytes in the result tree.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,13 +170,31 @@ bool HeldBytesProduced(std::string_view held, const std::function<bool(const Fil
 // What ReachTreeFolder found.
 enum class TreeFolder { Held, Missing, Refused };
 
+// The mode a folder made in a result or backup tree under `root` (with its
+// separator) is asked for, given its path below `root` ("转换结果/a/b"): that
+// of the folder it mirrors ("a/b" under `root`; the tree's own folder mirrors
+// `root`), as cp -r makes it, so that what a private folder keeps from other
+// users stays kept in the trees. Its owner may always write into it, or the
+// batch could not place its files; where the mirrored folder cannot be
+// looked at, it is private.
+mode_t MirroredFolderMode(const std::string& root, const std::string& relative) {
+  const size_t slash = relative.find('/');
+  const std::string mirrored = slash == std::string::npos ? root : root + relative.substr(slash + 1);
+  struct stat status{};
+  if (!OpenFolder(mirrored).Status(status)) return S_IRWXU;
+  return (status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX)) | S_IRWXU;
+}
+
 // Holds `folder` (with or without its separator), a folder of a result or
 // backup tree under `root` (with its separator), in `pin`, once each folder
 // of it below `root` may receive files (MayWriteIntoFolderIn): a folder that
-// another user made there takes nothing. With kFolderMadeWhenMissing the
-// missing folders are made, and `made` tells whether the last one was made
-// now; with kFolderMustExist a missing one gives Missing and nothing is
-// pinned. Refused where a folder may not receive files or cannot be reached.
+// another user made there takes nothing, and no link in the tree is
+// followed, whoever made it, as tar and rsync write through none in the tree
+// they fill. With kFolderMadeWhenMissing the missing folders are made with
+// the modes of the folders they mirror, and `made` tells whether the last
+// one was made now; with kFolderMustExist a missing one gives Missing and
+// nothing is pinned. Refused where a folder may not receive files, is a
+// link, or cannot be reached.
 TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWString& folder, int missing,
                            bool* made = nullptr) {
   if (made) *made = false;
@@ -183,7 +204,10 @@ TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWStri
   if (!folder.StartsWith(root.View())) return TreeFolder::Refused;
   const OpenedFolder top = OpenFolder(root.ToSystemPath());
   if (!top.IsOpen()) return TreeFolder::Refused;
-  OpenedFolder reached = OpenOwnedFolderBelow(top, folder.Mid(root.Length()).ToSystemPath(), missing, made);
+  const std::string rootPath = root.ToSystemPath();
+  OpenedFolder reached =
+      OpenOwnedFolderBelow(top, folder.Mid(root.Length()).ToSystemPath(), missing, made,
+                           [&rootPath](const std::string& relative) { return MirroredFolderMode(rootPath, relative); });
   if (!reached.IsOpen())
     return missing == kFolderMustExist && errno == ENOENT ? TreeFolder::Missing : TreeFolder::Refused;
   pin.Pin(path, std::move(reached));
@@ -361,10 +385,13 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     const bool sourceLeaves = o.deleteOriginal && !inPlace;
     // What the path already holds is left alone: no write, no backup. A
     // source read straight from the system code page is still whole in the
-    // read buffer, and in place it is what the path holds.
-    const bool held = existing == Entry::File && (inPlace && call.ansiToUtf8
-                                                      ? HeldBytesProduced(call.input->View(), produce)
-                                                      : HoldsProduced(outputPath, atOutput, produce));
+    // read buffer, and in place it is what the path holds. In a result tree,
+    // only the user's own file is a result written before: one another user
+    // put there with the result's bytes would stay theirs to change, so it
+    // is kept and replaced as a file of other bytes would be.
+    const bool held = existing == Entry::File && (!o.saveToNewLocation || atOutput.st_uid == ::geteuid()) &&
+                      (inPlace && call.ansiToUtf8 ? HeldBytesProduced(call.input->View(), produce)
+                                                  : HoldsProduced(outputPath, atOutput, produce));
     if (held) {
       m_replaced += static_cast<int64_t>(replaced);
       result = u"1";

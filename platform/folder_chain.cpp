@@ -202,7 +202,8 @@ OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name) 
   return OpenedFolder(::openat(parent.Fd(), name.c_str(), kFolderFlags));
 }
 
-OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing, bool* made) {
+OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing, bool* made,
+                                  const NewFolderMode& modeOf) {
   if (made) *made = false;
   if (!Takes(relative)) return OpenedFolder();
   if (!top.IsOpen()) {
@@ -211,18 +212,30 @@ OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& re
   }
   OpenedFolder at = top;
   size_t pos = 0;
-  while (at.IsOpen()) {
+  while (true) {
     while (pos < relative.size() && relative[pos] == '/') ++pos;
     if (pos >= relative.size()) break;
     const size_t end = std::min(relative.find('/', pos), relative.size());
     const std::string name = relative.substr(pos, end - pos);
     pos = end;
     if (name == ".") continue;
-    // One name at a time, so that each folder is asked about the folder it
-    // stands in; a link there is followed as OpenFolder follows it.
     bool madeNow = false;
-    OpenedFolder next = Descend(at, name, missing, &madeNow);
-    if (!next.IsOpen()) return next;
+    int fd = ::openat(at.Fd(), name.c_str(), kFolderFlags);
+    if (fd < 0 && errno == ENOENT && missing == kFolderMadeWhenMissing) {
+      madeNow = ::mkdirat(at.Fd(), name.c_str(), modeOf ? modeOf(relative.substr(0, end)) : 0777) == 0;
+      if (!madeNow && errno != EEXIST) return OpenedFolder();
+      fd = ::openat(at.Fd(), name.c_str(), kFolderFlags);
+    }
+    if (fd < 0) {
+      // O_NOFOLLOW meets a link as what is not a folder: say which it was.
+      struct stat entry{};
+      if ((errno == ENOTDIR || errno == ELOOP) &&
+          ::fstatat(at.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+        errno = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
+      return OpenedFolder();
+    }
+    OpenedFolder next(fd);
+    // Each folder is asked about the folder it stands in.
     struct stat status{};
     if (!next.Status(status) || !MayWriteIntoFolderIn(at, status)) {
       errno = EPERM;

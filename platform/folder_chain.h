@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,15 +93,23 @@ OpenedFolder OpenFolderOf(const std::string& path, std::string& name, int missin
 // with ENOTDIR, whoever made it.
 OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name);
 
-// The folder `relative` (names joined by "/") below `top`, each of its
-// folders reached from the one before as OpenFolder reaches it and each then
-// asked MayWriteIntoFolderIn of the folder its name stands in. With
-// kFolderMadeWhenMissing the missing folders are made, and `made`, when
+// The mode a folder that OpenOwnedFolderBelow makes is asked for (the system
+// then takes the umask away), given the folder's path relative to the top
+// ("a", "a/b").
+using NewFolderMode = std::function<mode_t(const std::string& relative)>;
+
+// The folder `relative` (names joined by "/") below `top`, for a tree that
+// is to receive files (a batch's result and backup trees): each of its
+// folders is reached from the one before, never through a link, whoever
+// made it (a link may lead anywhere: who owns it says nothing of who put it
+// there or chose its target), and is then asked MayWriteIntoFolderIn of the
+// folder its name stands in. With kFolderMadeWhenMissing the missing folders
+// are made with the mode `modeOf` gives (0777 without it), and `made`, when
 // given, tells whether the last one was made by this call. Not open on
-// failure, with errno: EPERM where a folder belongs to another user, and as
-// OpenFolder otherwise.
+// failure, with errno: ELOOP where a name is a link, EPERM where a folder
+// belongs to another user, ENOENT, ENOTDIR...
 OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing = kFolderMustExist,
-                                  bool* made = nullptr);
+                                  bool* made = nullptr, const NewFolderMode& modeOf = nullptr);
 
 // openat(2) of the entry at `path` itself with `flags` | O_NOFOLLOW (a link
 // there fails with ELOOP), its folders reached as OpenFolderOf reaches them.

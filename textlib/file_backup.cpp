@@ -114,6 +114,18 @@ bool SameBytes(const Place& a, const Place& b, const std::string& nameB) {
   return same;
 }
 
+// Whether the entry `name` in the backup's folder may stand as a backup of
+// `source`: a regular file of the user running the program, or a second name
+// of the source itself (a hard link kept of a file another user owns). A
+// copy another user put there, bytes and all, is no backup: it stays theirs
+// to change or remove once the original is gone.
+bool MayStandAsBackup(const Place& source, const Place& backup, const std::string& name) {
+  struct stat kept{}, original{};
+  if (!StatusIn(backup, name, kept) || !S_ISREG(kept.st_mode)) return false;
+  if (kept.st_uid == ::geteuid()) return true;
+  return StatusIn(source, source.name, original) && original.st_dev == kept.st_dev && original.st_ino == kept.st_ino;
+}
+
 // A backup of `source` already kept under `backupPath` or one of the
 // numbered names taken beside it that holds the file's very bytes: a run that
 // was cut short and is made again keeps a file once, not once a run. Empty
@@ -122,7 +134,7 @@ CWString IdenticalBackup(const Place& source, const Place& backup, const CWStrin
   for (int n = 1; n <= kMaxNumber; ++n) {
     const std::string name = NumberedName(backupPath, n);
     if (!Exists(backup, name)) break;
-    if (IsRegularFile(backup, name) && SameBytes(source, backup, name)) return NumberedPath(backupPath, n);
+    if (MayStandAsBackup(source, backup, name) && SameBytes(source, backup, name)) return NumberedPath(backupPath, n);
   }
   return CWString();
 }

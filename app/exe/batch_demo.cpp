@@ -9,6 +9,9 @@
 //   batch_demo links     the result folder beside the tree is a link another
 //                        user (nobody) made: the box that stops the batch
 //                        before its first file (run as root)
+//   batch_demo ownlink   the result folder beside the tree is the user's own
+//                        link to a folder elsewhere: the box that stops the
+//                        batch, naming the link, what it names and what to do
 //   batch_demo others    the backup folder beside the tree is a real folder
 //                        nobody made in a folder anyone may write (as /tmp
 //                        is), and the batch converts in place: the box that
@@ -149,6 +152,16 @@ void PlantResultLink(const std::string& root) {
     std::fprintf(stderr, "batch_demo links: the link cannot be given to nobody (not root?)\n");
 }
 
+// The result folder beside the tree, the user's own link to a folder
+// elsewhere.
+void MakeOwnResultLink(const std::string& root) {
+  const std::string parent = root.substr(0, root.rfind('/'));
+  const std::string elsewhere = parent + "/别处";
+  QDir().mkpath(QString::fromStdString(elsewhere));
+  if (::symlink(elsewhere.c_str(), (parent + "/转换结果").c_str()) != 0)
+    std::fprintf(stderr, "batch_demo ownlink: the link cannot be made\n");
+}
+
 // The backup folder beside the tree, made beforehand by nobody in the
 // folder that holds the tree, which anyone may write.
 void MakeOthersBackupFolder(const std::string& root) {
@@ -164,8 +177,10 @@ void MakeOthersBackupFolder(const std::string& root) {
 int main(int argc, char** argv) {
   const bool links = argc >= 2 && std::strcmp(argv[1], "links") == 0;
   const bool others = argc >= 2 && std::strcmp(argv[1], "others") == 0;
+  const bool ownLink = argc >= 2 && std::strcmp(argv[1], "ownlink") == 0;
   const bool zeros = argc >= 2 && std::strcmp(argv[1], "zeros") == 0;
-  const bool running = !links && !others && !zeros && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
+  const bool running =
+      !links && !others && !ownLink && !zeros && (argc < 2 || std::strcmp(argv[1], "summary") != 0);
   PrepareQtEnvironment();
   QApplication app(argc, argv);
   InitializeFramework();
@@ -179,6 +194,7 @@ int main(int argc, char** argv) {
   else MakeTree(root, running ? 400 : 6);
   if (links) PlantResultLink(root);
   else if (others) MakeOthersBackupFolder(root);
+  else if (ownLink) MakeOwnResultLink(root);
   else if (!running && !zeros) AddTroubles(root);
 
   rg_Ombrine_app::rg_startup_class program;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,52 +112,95 @@ TEST(ConversionLinks, AFileNamedThroughAnotherUsersFolderLinkIsLeftAlone) {
   }
 }
 
-// Result and backup trees that nobody made beforehand as links to a folder
-// of theirs, or a folder under such a tree that is such a link: nothing goes
-// there, no original is replaced without its backup, and a source that
-// cannot leave for its backup stays. The user's own link to another folder
-// takes the results.
-TEST(ConversionLinks, ResultAndBackupTreesThatAreAnotherUsersLinksTakeNothing) {
-  struct Case {
-    const char* name;
-    const char* link;  // relative to T
-    bool planted;
-    Mode mode;
-    const char* result;
-    std::map<std::string, std::string> inTree;  // besides the link and the source, when it stays
-  };
-  const Case cases[] = {
-      {"转换结果 planted", "转换结果", true, {"", true, false}, "0", {}},
-      {"a folder under 转换结果 planted", "转换结果/sub", true, {"", true, false}, "0", {}},
-      {"原文件备份 planted, in place", "原文件备份", true, {"", false, false}, "0", {}},
-      {"原文件备份 planted, 删除原文件", "原文件备份", true, {"", true, true}, "1",
-       {{"转换结果/sub/a.txt", qzu_test::kChineseInUtf8}}},
-      {"转换结果 own", "转换结果", false, {"", true, false}, "1", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SharedTree t;
-    t.options.saveToNewLocation = c.mode.newLocation;
-    t.options.deleteOriginal = c.mode.deleteOriginal;
-    qzu_test::WriteFileText(t.shared / "sub" / "a.txt", qzu_test::kChineseInGbk);
-    const fs::path link = t.shared / fs::u8path(c.link);
-    fs::create_directories(link.parent_path());
-    if (c.planted) {
-      if (!qzu_test::GiveToNobody(t.secret) || !qzu_test::PlantLink(t.secret, link))
-        GTEST_SKIP() << "the process may not give files away";
-    } else {
-      fs::create_directory_symlink(t.secret, link);
+// A link in the result or backup tree: 转换结果 or 原文件备份 itself, or a
+// folder one down, to a folder or to nothing, made by the user, by root or
+// by another user. Nothing is written, kept or made through it: the folder
+// it names stays empty, a missing one is not made, no original is replaced
+// without its backup, and one that was to leave stays. Run by root, and by
+// another user (uid 12345) to tell the user's own links from root's.
+struct TreeLink {
+  const char* name;
+  const char* link;  // relative to the batch root
+  bool dangling;
+  Mode mode;
+};
+const TreeLink kTreeLinks[] = {
+    {"转换结果", "转换结果", false, {"", true, false}},
+    {"转换结果, dangling", "转换结果", true, {"", true, false}},
+    {"a folder under 转换结果", "转换结果/sub", false, {"", true, false}},
+    {"a folder under 转换结果, dangling", "转换结果/sub", true, {"", true, false}},
+    {"原文件备份, in place", "原文件备份", false, {"", false, false}},
+    {"原文件备份, dangling, in place", "原文件备份", true, {"", false, false}},
+    {"a folder under 原文件备份, in place", "原文件备份/sub", false, {"", false, false}},
+    {"a folder under 原文件备份, dangling, in place", "原文件备份/sub", true, {"", false, false}},
+    {"原文件备份, 删除原文件", "原文件备份", false, {"", true, true}},
+    {"a folder under 原文件备份, dangling, 删除原文件", "原文件备份/sub", true, {"", true, true}},
+};
+
+// Lays out one case under `base` for the user `uid`, with its link made by
+// `linkOwner`: the batch root T holding sub/a.txt, and the folder the link
+// names (or would name, inside it) beside T. False where the process may not
+// give files away.
+bool LayOutTreeLink(const fs::path& base, const TreeLink& c, unsigned uid, unsigned linkOwner) {
+  const fs::path t = base / "T";
+  const fs::path named = base / "named";
+  qzu_test::WriteFileText(t / "sub" / "a.txt", qzu_test::kChineseInGbk);
+  fs::create_directories(named);
+  const fs::path link = t / fs::u8path(c.link);
+  fs::create_directories(link.parent_path());
+  fs::create_directory_symlink(c.dangling ? named / "gone" : named, link);
+  bool given = ::lchown(link.c_str(), linkOwner, linkOwner) == 0;
+  for (const fs::path& p : {t, t / "sub", t / "sub" / "a.txt", named, link.parent_path()})
+    given = ::chown(p.c_str(), uid, uid) == 0 && given;
+  return given;
+}
+
+// Converts sub/a.txt as the case says and tells what went wrong; empty when
+// all is well.
+std::string ConvertBesideTreeLink(const fs::path& base, const TreeLink& c) {
+  const fs::path t = base / "T";
+  qzu_test::CoreRig rig;
+  rig.batchRoot = P(t);
+  rig.options.outputCharsetIndex = 2;  // to UTF-8
+  rig.options.stripBom = true;
+  rig.options.saveToNewLocation = c.mode.newLocation;
+  rig.options.deleteOriginal = c.mode.deleteOriginal;
+  CWString text, result;
+  rig.core.ConvertOne(result, P(t / "sub" / "a.txt"), 1, 1, text, false);
+  std::string wrong;
+  const bool converts = c.mode.deleteOriginal;  // the result goes to a 转换结果 free of links
+  if (result != CWString(converts ? u"1" : u"0")) wrong += "result " + result.ToUtf8() + "; ";
+  std::map<std::string, std::string> expected{{"sub/a.txt", qzu_test::kChineseInGbk}, {c.link, "->"}};
+  if (converts) expected["转换结果/sub/a.txt"] = qzu_test::kChineseInUtf8;
+  if (TreeWithLinks(t) != expected) wrong += "the tree changed; ";
+  if (rig.core.SourceStayed() != c.mode.deleteOriginal) wrong += "the source was to stay; ";
+  if (!fs::is_empty(base / "named")) wrong += "something went where the link leads; ";
+  return wrong;
+}
+
+TEST(ConversionLinks, LinksInTheResultAndBackupTreesTakeNothingWhoeverMadeThem) {
+  for (const TreeLink& c : kTreeLinks) {
+    for (const unsigned owner : {0u, qzu_test::kNobody}) {
+      SCOPED_TRACE(std::string(c.name) + (owner == 0 ? ", the user's own (root's)" : ", another user's"));
+      qzu_test::TempDir dir;
+      if (!LayOutTreeLink(dir.path(), c, ::geteuid(), owner)) GTEST_SKIP() << "the process may not give files away";
+      EXPECT_EQ(ConvertBesideTreeLink(dir.path(), c), "");
     }
-    EXPECT_EQ(t.Convert(t.shared / "sub" / "a.txt"), CWString::FromUtf8(c.result));
-    std::map<std::string, std::string> inTree = c.inTree;
-    inTree[c.link] = "->";
-    inTree["sub/a.txt"] = qzu_test::kChineseInGbk;
-    EXPECT_EQ(TreeWithLinks(t.shared), inTree);
-    if (c.planted) {
-      EXPECT_TRUE(TreeWithLinks(t.secret).empty());
-      EXPECT_EQ(t.core.SourceStayed(), c.mode.deleteOriginal);
-    } else {
-      EXPECT_EQ(TreeWithLinks(t.secret), (std::map<std::string, std::string>{{"sub/a.txt", qzu_test::kChineseInUtf8}}));
+  }
+}
+
+TEST(ConversionLinks, LinksInTheResultAndBackupTreesTakeNothingFromAUserWhoIsNotRoot) {
+  for (const TreeLink& c : kTreeLinks) {
+    for (const unsigned owner : {qzu_test::kSomeoneElse, 0u}) {
+      SCOPED_TRACE(std::string(c.name) + (owner == 0 ? ", root's" : ", the user's own"));
+      qzu_test::TempDir dir;
+      ::chmod(dir.path().c_str(), 0755);
+      if (!LayOutTreeLink(dir.path(), c, qzu_test::kSomeoneElse, owner))
+        GTEST_SKIP() << "the process may not give files away";
+      const std::optional<std::string> said =
+          qzu_test::RunAsUser(qzu_test::kSomeoneElse, [&] { return ConvertBesideTreeLink(dir.path(), c); });
+      if (!said) GTEST_SKIP() << "the process may not become another user";
+      EXPECT_EQ(*said, "");
     }
   }
 }
@@ -186,6 +230,15 @@ TEST(ConversionLinks, ResultAndBackupFoldersAnotherUserMadeTakeNothing) {
       {"转换结果 own", "转换结果", false, false, {"", true, false}, "1", "转换结果/sub/a.txt"},
       {"the tree owner's 转换结果", "转换结果", true, true, {"", true, false}, "1", "转换结果/sub/a.txt"},
       {"the tree owner's 原文件备份, in place", "原文件备份", true, true, {"", false, false}, "1", "sub/a.txt"},
+      // Each folder is asked about the folder it stands in, not about the
+      // top: the tree owner's folder in the user's own 原文件备份 is theirs.
+      {"the tree owner's folder in an own 原文件备份, in place",
+       "原文件备份/sub",
+       true,
+       true,
+       {"", false, false},
+       "0",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

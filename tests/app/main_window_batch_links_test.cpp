@@ -52,10 +52,11 @@ TEST_F(BatchLinks, AnotherUsersLinkToAFileOutsideIsNamedAsFailedAndNotRead) {
 
 // 转换结果 or 原文件备份 made beforehand by another user, as a link (to a
 // folder, to a device, to nothing) or for real in the shared folder, or such
-// a link or folder several folders down in them: the batch says what it
-// found and where, and stops before its first file, converting, moving and
-// keeping nothing. The user's own link to another folder takes the results.
-TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
+// a link or folder several folders down in them, and the user's own link as
+// 转换结果: the batch says what it found, where, what a link names and what
+// the user can do, and stops before its first file, converting, moving and
+// keeping nothing.
+TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesHoldLinksOrAnotherUsersFolders) {
   using rg_Ombrine_app::TreeRefusal;
   const struct {
     const char* name;
@@ -73,7 +74,7 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
       {"原文件备份, their folder, in place", "原文件备份", "", false, TreeRefusal::kOthersFolder},
       {"转换结果, their folder", "转换结果", "", true, TreeRefusal::kOthersFolder},
       {"their folder deeper", "转换结果/a/b", "", true, TreeRefusal::kOthersFolder},
-      {"the user's own 转换结果", "转换结果", "own", true, TreeRefusal::kNone},
+      {"the user's own link as 转换结果", "转换结果", "own", true, TreeRefusal::kLinkToFolder},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,15 +89,18 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
     const fs::path entry = t / fs::u8path(c.entry);
     fs::create_directories(entry.parent_path());
     const std::string target = c.target;
+    const bool own = target == "own";
+    fs::path named;  // what the link names
     bool given = qzu_test::GiveToNobody(theirs);
     if (target.empty()) {
       fs::create_directory(entry);
       given = qzu_test::GiveToNobody(entry) && given;
-    } else if (target == "own") {
-      fs::create_directory_symlink(theirs, entry);
-      given = ::chown(theirs.c_str(), 0, 0) == 0 && given;
+    } else if (own) {
+      named = theirs;
+      fs::create_directory_symlink(named, entry);
     } else {
-      given = qzu_test::PlantLink(target[0] == '/' ? fs::path(target) : place.path() / target, entry) && given;
+      named = target[0] == '/' ? fs::path(target) : place.path() / target;
+      given = qzu_test::PlantLink(named, entry) && given;
     }
     if (!given) GTEST_SKIP() << "the process may not give files to another user";
     window->SaveToNewLocationCheck.SetButtonChecked(c.newLocation ? 1 : 0);
@@ -105,15 +109,17 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
     Click(window->BatchEncodeButton);
 
     ASSERT_EQ(hooks.boxes.size(), 1u);
-    if (c.refusal == TreeRefusal::kNone) {
-      EXPECT_EQ(hooks.boxes[0].text.Str().rfind(u"已转换 2 个！", 0), 0u) << hooks.boxes[0].text.ToUtf8();
-      EXPECT_EQ(qzu_test::ReadFileText(theirs / "a.txt"), Utf8Result());
-      EXPECT_EQ(qzu_test::ReadFileText(theirs / "sub" / "b.txt"), Utf8Result());
-      continue;
-    }
-    EXPECT_EQ(hooks.boxes[0].text, rg_Ombrine_app::BatchRefusedTreeText({W(entry), c.refusal}));
+    const CWString& said = hooks.boxes[0].text;
+    EXPECT_EQ(said,
+              rg_Ombrine_app::BatchRefusedTreeText({W(entry), c.refusal, named.empty() ? CWString() : W(named), !own}));
     EXPECT_EQ(hooks.boxes[0].caption, CWString(u"信息:"));
     EXPECT_EQ(hooks.boxes[0].style, rg_Ombrine_app::kBatchNoticeStyle);
+    // The box names the entry, what a link names, and a way out.
+    EXPECT_NE(said.Find(W(entry).View()), -1) << said.ToUtf8();
+    if (!named.empty()) {
+      EXPECT_NE(said.Find((u"：" + W(named) + u"）").View()), -1) << said.ToUtf8();
+    }
+    EXPECT_NE(said.Find(own ? u"可以删除或改名这个链接" : u"请它的所有者或管理员删除它"), -1) << said.ToUtf8();
     EXPECT_EQ(qzu_test::ReadFileText(t / "a.txt"), Gbk(kBatchText));
     EXPECT_EQ(qzu_test::ReadFileText(t / "sub" / "b.txt"), Gbk(kBatchText));
     EXPECT_TRUE(fs::is_empty(theirs));
@@ -125,11 +131,20 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesAreAnotherUsers) {
     EXPECT_EQ(window->BatchEncodeButton.GetButtonText(), CWString(u"批量转码"));
   }
   // The box names what it found: a folder, or a link and what it leads to.
+  using rg_Ombrine_app::BatchRefusedTreeText;
   const CWString folder = u"/T/原文件备份";
-  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kOthersFolder}).Find(u"文件夹属于其他用户"), -1);
-  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder}).Find(u"链接（指向一个文件夹）"), -1);
-  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToSpecialFile}).Find(u"链接（指向设备"), -1);
-  EXPECT_NE(rg_Ombrine_app::BatchRefusedTreeText({folder, TreeRefusal::kLinkToNothing}).Find(u"不存在或无法查看"), -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kOthersFolder, CWString(), true}).Find(u"文件夹属于其他用户"),
+            -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", true})
+                .Find(u"其他用户放置的链接（指向一个文件夹：/x）"),
+            -1);
+  EXPECT_NE(
+      BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", false}).Find(u"一个链接（指向一个文件夹：/x）"),
+      -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToSpecialFile, u"/dev/null", true}).Find(u"链接（指向设备"),
+            -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToNothing, u"gone", false}).Find(u"不存在或无法查看：gone"),
+            -1);
 }
 
 // A dropped file named through another user's folder link fails and is

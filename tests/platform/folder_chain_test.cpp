@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system_ops.h"
 #include "platform/whole_file_read.h"
@@ -137,10 +138,10 @@ TEST(LinksSeenByAnotherUser, RootsAndTheirOwnAreFollowed) {
 }
 
 // Folders that are to receive files, reached below a folder given: each must
-// be the user's own or its place's owner's, whether it was there, is reached
-// through the user's own link, or lies deeper. Nothing is made in a folder
-// refused.
-TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
+// be the user's own or its place's owner's, whether it was there or lies
+// deeper, and none is reached through a link, the user's own included.
+// Nothing is made in a folder refused, nor where a link leads.
+TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwnerAndNoLink) {
   qzu_test::TempDir dir;
   const fs::path shared = dir.path() / "T";
   const fs::path theirTree = dir.path() / "N";
@@ -152,6 +153,7 @@ TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
   fs::create_directories(elsewhere / "own");
   fs::create_directories(elsewhere / "nobodys");
   fs::create_directory_symlink(elsewhere / "own", shared / "linked");
+  fs::create_directory_symlink(elsewhere / "gone", shared / "dangling");
   fs::create_directory_symlink(elsewhere / "nobodys", shared / "linked-to-theirs");
   for (const fs::path& p : {shared / "mine" / "theirs", shared / "theirs", theirTree, theirTree / "sub",
                             elsewhere / "nobodys"})
@@ -162,17 +164,20 @@ TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
     std::string relative;
     int missing;
     bool opened, made;
+    int error;
   } cases[] = {
-      {"own", shared, "mine", kFolderMustExist, true, false},
-      {"own, made", shared, "mine/new/newer", kFolderMadeWhenMissing, true, true},
-      {"missing", shared, "mine/gone", kFolderMustExist, false, false},
-      {"another user's", shared, "theirs", kFolderMustExist, false, false},
-      {"in another user's", shared, "theirs/new", kFolderMadeWhenMissing, false, false},
-      {"another user's in an own folder", shared, "mine/theirs/new", kFolderMadeWhenMissing, false, false},
-      {"the place owner's", theirTree, "sub", kFolderMustExist, true, false},
-      {"own in the place owner's", theirTree, "sub/mine", kFolderMustExist, true, false},
-      {"through an own link", shared, "linked/new", kFolderMadeWhenMissing, true, true},
-      {"through an own link to another user's", shared, "linked-to-theirs", kFolderMustExist, false, false},
+      {"own", shared, "mine", kFolderMustExist, true, false, 0},
+      {"own, made", shared, "mine/new/newer", kFolderMadeWhenMissing, true, true, 0},
+      {"missing", shared, "mine/gone", kFolderMustExist, false, false, ENOENT},
+      {"another user's", shared, "theirs", kFolderMustExist, false, false, EPERM},
+      {"in another user's", shared, "theirs/new", kFolderMadeWhenMissing, false, false, EPERM},
+      {"another user's in an own folder", shared, "mine/theirs/new", kFolderMadeWhenMissing, false, false, EPERM},
+      {"the place owner's", theirTree, "sub", kFolderMustExist, true, false, 0},
+      {"own in the place owner's", theirTree, "sub/mine", kFolderMustExist, true, false, 0},
+      {"through an own link", shared, "linked/new", kFolderMadeWhenMissing, false, false, ELOOP},
+      {"an own link itself", shared, "linked", kFolderMustExist, false, false, ELOOP},
+      {"an own dangling link", shared, "dangling/new", kFolderMadeWhenMissing, false, false, ELOOP},
+      {"through an own link to another user's", shared, "linked-to-theirs", kFolderMustExist, false, false, ELOOP},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +188,7 @@ TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
     EXPECT_EQ(folder.IsOpen(), c.opened);
     EXPECT_EQ(made, c.made);
     if (!c.opened) {
-      EXPECT_EQ(errno, c.missing == kFolderMustExist && c.relative == "mine/gone" ? ENOENT : EPERM);
+      EXPECT_EQ(errno, c.error);
       EXPECT_EQ(fs::exists(fs::symlink_status(c.top / c.relative)), there);
       continue;
     }
@@ -192,6 +197,35 @@ TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwner) {
     ASSERT_EQ(::stat((c.top / c.relative).c_str(), &named), 0);
     EXPECT_EQ(held.st_ino, named.st_ino);
   }
+  // Where a link leads, nothing was made.
+  EXPECT_TRUE(fs::is_empty(elsewhere / "own"));
+  EXPECT_FALSE(fs::exists(elsewhere / "gone"));
+}
+
+// The folders made below the top are asked for the modes the caller gives
+// by their paths below it; the system takes the umask away, and the folders
+// that were there keep theirs.
+TEST(OpenOwnedFolderBelow, MakesEachFolderWithTheModeGivenForItsPath) {
+  qzu_test::TempDir dir;
+  fs::create_directories(dir.path() / "a");
+  ::chmod((dir.path() / "a").c_str(), 0711);
+  const mode_t oldMask = ::umask(022);
+  std::vector<std::string> asked;
+  const OpenedFolder folder = OpenOwnedFolderBelow(OpenFolder(dir.path().string()), "a/b/c", kFolderMadeWhenMissing,
+                                                   nullptr, [&asked](const std::string& relative) -> mode_t {
+                                                     asked.push_back(relative);
+                                                     return relative == "a/b" ? 0777 : 0750;
+                                                   });
+  ::umask(oldMask);
+  ASSERT_TRUE(folder.IsOpen());
+  EXPECT_EQ(asked, (std::vector<std::string>{"a/b", "a/b/c"}));
+  const auto mode = [&](const char* relative) {
+    struct stat st {};
+    return ::stat((dir.path() / relative).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  };
+  EXPECT_EQ(mode("a"), 0711u);
+  EXPECT_EQ(mode("a/b"), 0755u);
+  EXPECT_EQ(mode("a/b/c"), 0750u);
 }
 
 // A pinned folder is reached by its pin, not by the names of its path: once

@@ -202,6 +202,12 @@ const char16_t kVietnamese[] = u"Vi: Ng\u01B0\u1EDDi Vi\u1EC7t s\u1ED1ng \u1EDF 
 const char16_t kArabic[] = u"Ar: \u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645 \u0641\u064A "
                            u"\u0627\u0644\u0628\u0631\u0646\u0627\u0645\u062C\r\n";
 
+// Thai words run together as Thai writes them: no zero byte of their own.
+const char16_t kThaiWords[] =
+    u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A"
+    u"\u0E22\u0E34\u0E19\u0E14\u0E35\u0E15\u0E49\u0E2D\u0E19\u0E23\u0E31\u0E1A"
+    u"\u0E02\u0E2D\u0E1A\u0E04\u0E38\u0E13\u0E21\u0E32\u0E01";
+
 std::u16string Lines(const char16_t* line) { return std::u16string(line) + line + line; }
 
 TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
@@ -211,6 +217,12 @@ TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
   std::mt19937 rng(2);
   for (char& b : random) b = static_cast<char>(rng());
   random[0] = '\xE0', random[1] = '\0';
+  // Latin-1, no UTF-8: only the reading judges it.
+  const std::string latin1 = std::string(1, '\0') +
+                             "Caf\xE9 cr\xE8me, cr\xEApes, p\xE2t\xE9 s\xE9rieux: le d\xE9j\xE0-vu na\xEFve d'un "
+                             "r\xE9sum\xE9 \xE0 lire en Latin-1, o\xF9 rien n'est UTF-8.";
+  ASSERT_GE(latin1.size(), 100u);
+  const std::u16string thai(kThaiWords);
   struct Case {
     const char* name;
     std::string bytes;
@@ -220,6 +232,7 @@ TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
       // ASCII with one NUL in a hundred bytes and more, even and odd.
       {"ASCII after a NUL", std::string(1, '\0') + words + words, u"", true},
       {"ASCII after a NUL, odd", std::string(1, '\0') + words + words + ".", u"", true},
+      {"ASCII after a NUL, 100 bytes", (std::string(1, '\0') + words + words).substr(0, 100), u"", true},
       {"random bytes E0 00", random, u"", true},
       {"the start of an icon", qzu_test::BytesOfHex("0000010001002020000001002000A8100000"), u"", true},
       // UTF-16 is text in both orders, and with half a unit at its end the
@@ -233,10 +246,16 @@ TEST(JudgeUnmarkedUtf16, SaysNoUtf16TextOnlyWhereItsReadingCanTell) {
       {"Thai in UTF-16BE, odd", Utf16Bytes(Lines(kThai), false) + ".", u"", false},
       {"Vietnamese in UTF-16BE", Utf16Bytes(Lines(kVietnamese), false), u"", false},
       {"Arabic in UTF-16LE", Utf16Bytes(Lines(kArabic), true), u"", false},
+      // A stray zero byte or two are no sign of such writing, a third is.
+      {"Thai with two spaces", Utf16Bytes(thai + u' ' + thai + u' ' + thai, true), u"", true},
+      {"Thai with three spaces", Utf16Bytes(thai + u' ' + thai + u' ' + thai + u' ' + thai, true), u"", false},
       // Under a hundred bytes, a stray zero byte or two tell nothing.
       {"00 00", qzu_test::BytesOfHex("0000"), u"", false},
       {"a short line after a NUL", std::string(1, '\0') + "Hello, world!\r\n", u"", false},
       {"no zero byte", "Hello, world!\r\n", u"", false},
+      // A hundred bytes are enough to tell, 99 (98 in whole units) are not.
+      {"Latin-1 after a NUL, 100 bytes", latin1.substr(0, 100), u"", true},
+      {"Latin-1 after a NUL, 99 bytes", latin1.substr(0, 99), u"", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
