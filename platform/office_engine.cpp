@@ -1,6 +1,7 @@
 #include "platform/office_engine.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,18 @@ void ForgetOffice(OfficeEngine& e) {
   if (e.uno) e.uno->forget();
 }
 
+// The bridge writes to the office over a local socket: once the office is
+// gone (killed, or out of memory), a write there must fail as the call over
+// the bridge then fails, instead of ending the program with SIGPIPE. A
+// handler the program set up itself is left as it is; the office gets the
+// default back (COfficeProcess::Start).
+void IgnoreBrokenPipes() {
+  struct sigaction current {};
+  if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) ::signal(SIGPIPE, SIG_IGN);
+}
+
 bool Connect(OfficeEngine& e) {
+  IgnoreBrokenPipes();
   const std::string program = ProgramToStart();
   if (access(program.c_str(), X_OK) != 0) return false;
   if (!e.uno || !e.uno->bootstrap(program)) return false;

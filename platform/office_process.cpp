@@ -191,6 +191,9 @@ bool COfficeProcess::Spawn() {
     // Die with the program that started us, even when it crashes.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
+    // A signal the program ignores stays ignored across exec: the office
+    // starts with SIGPIPE as any program does.
+    signal(SIGPIPE, SIG_DFL);
     // Our own process group: a terminal's Ctrl+C goes to the program, which
     // then ends the office in order.
     setpgid(0, 0);

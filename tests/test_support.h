@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers shared by the test programs.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -102,6 +104,18 @@ bool ReturnsWithoutAWriter(const std::filesystem::path& fifo, const std::functio
 // Whether a shared library whose path contains `name` is loaded in this
 // process.
 bool LibraryLoaded(const std::string& name);
+
+// The process's umask is `mask` for as long as this lives.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(m_old); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t m_old;
+};
 
 // Links planted by someone else: a folder anyone may write (mode 1777, as
 // /tmp is) made at `path`, and entries given to nobody (uid and gid 65534),

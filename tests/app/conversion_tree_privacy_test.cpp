@@ -42,18 +42,6 @@ struct Tree : qzu_test::CoreRig {
   }
 };
 
-// The process's umask for as long as it lives.
-class Umask {
- public:
-  explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
-  ~Umask() { ::umask(m_old); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t m_old;
-};
-
 // Permission bits as chmod writes them, "none" where nothing is there.
 std::string Octal(unsigned mode) {
   char text[16];
@@ -159,7 +147,7 @@ TEST(TreePrivacy, EachFolderMadeInTheTreesTakesTheModeOfTheFolderItMirrors) {
     t.options.saveToNewLocation = c.newLocation;
     t.options.deleteOriginal = c.deleteOriginal;
     {
-      Umask mask(c.umask);
+      qzu_test::ScopedUmask mask(c.umask);
       ASSERT_EQ(t.Convert(c.file), CWString(u"1"));
     }
     for (const auto& [folder, mode] : c.modes) {

@@ -209,14 +209,16 @@ TEST(OpenOwnedFolderBelow, MakesEachFolderWithTheModeGivenForItsPath) {
   qzu_test::TempDir dir;
   fs::create_directories(dir.path() / "a");
   ::chmod((dir.path() / "a").c_str(), 0711);
-  const mode_t oldMask = ::umask(022);
   std::vector<std::string> asked;
-  const OpenedFolder folder = OpenOwnedFolderBelow(OpenFolder(dir.path().string()), "a/b/c", kFolderMadeWhenMissing,
-                                                   nullptr, [&asked](const std::string& relative) -> mode_t {
-                                                     asked.push_back(relative);
-                                                     return relative == "a/b" ? 0777 : 0750;
-                                                   });
-  ::umask(oldMask);
+  OpenedFolder folder;
+  {
+    qzu_test::ScopedUmask mask(022);
+    folder = OpenOwnedFolderBelow(OpenFolder(dir.path().string()), "a/b/c", kFolderMadeWhenMissing, nullptr,
+                                  [&asked](const std::string& relative) -> mode_t {
+                                    asked.push_back(relative);
+                                    return relative == "a/b" ? 0777 : 0750;
+                                  });
+  }
   ASSERT_TRUE(folder.IsOpen());
   EXPECT_EQ(asked, (std::vector<std::string>{"a/b", "a/b/c"}));
   const auto mode = [&](const char* relative) {
