@@ -33,4 +33,15 @@ flags+=(-DQZU_WARNINGS_AS_ERRORS=$werror)
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+log="$build/ctest-last.log"
+if ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log"; then exit 0; fi
+# LeakSanitizer's own thread tracer now and then crashes at a process's exit
+# under load ("Tracer caught signal 11"), after every test in it passed: a
+# known fault of the tool, not a leak. Only then are the failed tests run
+# once more, and said so; any other failure stands.
+if grep -q "Tracer caught signal" "$log"; then
+  echo "LeakSanitizer's tracer crashed; running the failed tests once more:"
+  ctest --test-dir "$build" --output-on-failure --rerun-failed "$@"
+  exit $?
+fi
+exit 1
