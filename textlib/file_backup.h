@@ -5,13 +5,13 @@
 // "stem (3).ext"... beside it. A file whose very bytes one of those names
 // already holds (a run cut short and made again) is not kept a second time:
 // that backup is the answer, where it is the user's own (or a second name of
-// the file itself); another user's copy stays theirs to change. Paths are those of the system (see
-// CWString::ToSystemPath). The folders of both paths are reached as
-// OpenFolderOf (platform/folder_chain.h) reaches them, so nothing is kept,
-// moved or made through a link on the way that may not be followed, and
-// each folder is held while the backup is made in it. Any thread; two
-// keepers of one file are not coordinated beyond never replacing each
-// other's backups.
+// the file itself); another user's copy stays theirs to change. Paths are
+// those of the system (see CWString::ToSystemPath). The folders of both
+// paths are reached as OpenFolderOf (platform/folder_chain.h) reaches them,
+// so nothing is kept, moved or made through a link on the way that may not
+// be followed, and each folder is held while the backup is made in it. Any
+// thread; two keepers of one file are not coordinated beyond never
+// replacing each other's backups.
 #include "common/wstring.h"
 
 // `path` with " (n)" before its extension (n >= 2; n = 1 gives `path`

@@ -1,8 +1,8 @@
-// The conversion core and links another user (nobody) planted along the
-// paths of a batch in a shared folder: a file named through such a folder
-// link, result and backup trees that are such links, and folders swapped for
-// links while the folder walker walks them. Nothing is read, written, kept or
-// moved through them; the user's own links still work.
+// The conversion core and links along the paths of a batch in a shared
+// folder: a file named through another user's folder link, links of anyone's
+// in the result and backup trees, and folders swapped for links while the
+// folder walker walks them. Nothing is read, written, kept or moved through
+// them; the user's own links in the tree being converted still work.
 #include <gtest/gtest.h>
 
 #include <filesystem>

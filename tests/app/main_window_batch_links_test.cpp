@@ -1,10 +1,10 @@
 // Links in a batch's folder through the real window: another user's link to
 // a file outside is named among the failed files and nothing of that file
 // reaches the results; the user's own link is converted as any file. Result
-// and backup trees that another user made, as links or for real, stop the
-// batch before its first file; a file named through another user's folder link fails, and
-// a folder swapped for a link during the walk is not entered: both are named
-// in the summary.
+// and backup trees that another user made for real, or that hold a link of
+// anyone's, stop the batch before its first file; a file named through
+// another user's folder link fails, and a folder swapped for a link during
+// the walk is not entered: both are named in the summary.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
