@@ -17,9 +17,22 @@ struct GlobalObjectSet {
   BannerTextSet bannerTexts;
 };
 
+// The holder itself is never destroyed, so exit() does not destroy the set
+// on its own: called while the application runs (Qt calls it when the
+// display's connection breaks), it would have the input box let go of its
+// window after Qt's own static objects, which hiding a window still uses,
+// are gone. The set goes with the application object, or by DestroyAtExit.
 std::unique_ptr<GlobalObjectSet>& TheSet() {
-  static std::unique_ptr<GlobalObjectSet> set;
-  return set;
+  static auto* set = new std::unique_ptr<GlobalObjectSet>();
+  return *set;
+}
+
+// The exit handler of a set made before any application object: a process
+// that ends with no application object left destroys the set; one that ends
+// by exit() while an application object still runs keeps it, windows and
+// all, until the process is gone.
+void DestroyAtExit() {
+  if (!QCoreApplication::instance()) DestroyGlobalObjects();
 }
 
 GlobalObjectSet& Set() {
@@ -35,7 +48,7 @@ void CreateGlobalObjects() {
   // Once per process: the routine finds whatever set exists at the end.
   static const bool registered = [] {
     if (QCoreApplication::instance()) qAddPostRoutine(&DestroyGlobalObjects);
-    else std::atexit(&DestroyGlobalObjects);
+    else std::atexit(&DestroyAtExit);
     return true;
   }();
   (void)registered;

@@ -14,7 +14,9 @@
 // above (the first accessor call makes them when nothing did), and they are
 // destroyed in the reverse order as the application object goes (or by
 // DestroyGlobalObjects). A run that never shows the input box never makes a
-// window for it. UI thread only.
+// window for it. exit() called while the application object exists (as Qt
+// calls it when the display goes away) leaves the set, and any window it
+// holds, to the end of the process. UI thread only.
 #include "common/wstring.h"
 #include "components/input_box.h"
 #include "components/title_hint.h"

@@ -7,9 +7,15 @@
 
 namespace {
 
+// The maps below are made on first use and never destroyed: exit() runs the
+// destructors of static objects in the reverse order of their making, and
+// one that holds a window (made before any window, as the global objects
+// are) outlives a map made with that window, then needs it when it lets the
+// window go. Heap maps reached from a static pointer stay until the process
+// ends, which is also no leak.
 QHash<const QObject*, CMfcWndObject*>& Registry() {
-  static QHash<const QObject*, CMfcWndObject*> registry;
-  return registry;
+  static auto* registry = new QHash<const QObject*, CMfcWndObject*>();
+  return *registry;
 }
 
 // One filter for every window of the framework: it looks the watched object
@@ -33,8 +39,8 @@ WindowEventRouter* Router() {
 }
 
 QHash<const QObject*, QzuWindowProc>& Procedures() {
-  static QHash<const QObject*, QzuWindowProc> procedures;
-  return procedures;
+  static auto* procedures = new QHash<const QObject*, QzuWindowProc>();
+  return *procedures;
 }
 
 // Runs the procedure of every window that has one.

@@ -5,6 +5,67 @@
 #   bash scripts/test.sh --tsan       the same under ThreadSanitizer, in ./build-tsan
 #   --werror (with any of the above)  any compiler warning stops the build, as in CI
 # Arguments after "--" go to ctest (e.g. -- -L textlib).
+#
+# Sourced instead of run, the script only defines run_suite, the run of the
+# tests and its verdict, and sets up and builds nothing: the verdict's own
+# test drives it that way, with a stand-in for ctest in QZU_CTEST.
+
+# Whether every test that failed in the ctest report $1 failed by
+# LeakSanitizer's tracer crash (and at least one failed). The report is the
+# one --output-on-failure prints: a test's output follows its status line,
+# and the failed tests are listed by number at the end.
+only_tracer_crashes() {
+  awk '
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+      current = $0
+      sub(/^ *[0-9]+\/[0-9]+ Test +#/, "", current)
+      sub(/:.*/, "", current)
+      next
+    }
+    /^ *Start +[0-9]+: / || /^[0-9]+% tests passed/ { current = ""; next }
+    /^The following tests FAILED:/ { listing = 1; current = ""; next }
+    listing && /^[ \t]*[0-9]+ - / {
+      number = $0
+      sub(/^[ \t]*/, "", number)
+      sub(/ .*/, "", number)
+      failed[number] = 1
+      ++count
+      next
+    }
+    current != "" && /Tracer caught signal/ { tracer[current] = 1 }
+    END {
+      if (count == 0) exit 1
+      for (number in failed) if (!(number in tracer)) exit 1
+      exit 0
+    }
+  ' "$1"
+}
+
+# Runs the tests of the build folder $1 (ctest, or the command in QZU_CTEST)
+# with the other arguments, keeps the report in $1/ctest-last.log and returns
+# the verdict: 0 when every test passed. LeakSanitizer's own thread tracer
+# now and then crashes at a process's exit under load ("Tracer caught signal
+# 11"), after every test in it passed: a known fault of the tool, not a leak.
+# Only when that is the whole of the failures are the failed tests run once
+# more, and said so; the verdict is then that run's. Any other failure
+# stands at once, beside a tracer crash too.
+run_suite() {
+  local build=$1
+  shift
+  local ctest=${QZU_CTEST:-ctest}
+  local log="$build/ctest-last.log"
+  if (set -o pipefail; "$ctest" --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log"); then
+    return 0
+  fi
+  if only_tracer_crashes "$log"; then
+    echo "LeakSanitizer's tracer crashed; running the failed tests once more:"
+    if "$ctest" --test-dir "$build" --output-on-failure --rerun-failed "$@"; then return 0; fi
+  fi
+  return 1
+}
+
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then return 0; fi
+
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -33,15 +94,5 @@ flags+=(-DQZU_WARNINGS_AS_ERRORS=$werror)
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build"
-log="$build/ctest-last.log"
-if ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$log"; then exit 0; fi
-# LeakSanitizer's own thread tracer now and then crashes at a process's exit
-# under load ("Tracer caught signal 11"), after every test in it passed: a
-# known fault of the tool, not a leak. Only then are the failed tests run
-# once more, and said so; any other failure stands.
-if grep -q "Tracer caught signal" "$log"; then
-  echo "LeakSanitizer's tracer crashed; running the failed tests once more:"
-  ctest --test-dir "$build" --output-on-failure --rerun-failed "$@"
-  exit $?
-fi
-exit 1
+# The script's status is the suite's verdict.
+run_suite "$build" "$@"
