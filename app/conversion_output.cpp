@@ -35,12 +35,14 @@
 #include "platform/file_system_ops.h"
 #include "platform/folder_chain.h"
 #include "platform/hooks.h"
+#include "platform/mirrored_access.h"
 #include "platform/whole_file_read.h"
 #include "textlib/charset_convert.h"
 #include "textlib/charset_detect.h"
 #include "textlib/digest_text.h"
 #include "textlib/file_backup.h"
 #include "textlib/file_name_clean.h"
+#include "textlib/file_ownership.h"
 #include "textlib/file_write.h"
 #include "textlib/path_helpers.h"
 
@@ -97,11 +99,46 @@ bool StatusOf(const CWString& path, struct stat& st) {
   return FollowOwnLinks(followed, st) == LinkedEntry::Found;
 }
 
+// The access ACL of what `path` names, its links followed as far as they may
+// be.
+AccessList AccessListOfSource(const CWString& path) {
+  std::string followed = path.ToSystemPath();
+  struct stat st{};
+  if (FollowOwnLinks(followed, st) != LinkedEntry::Found) return std::nullopt;
+  return AccessListAt(followed);
+}
+
+// The word processor makes a new document with the access any new file of
+// its gets: the document at `output` is given that of its source `path`
+// (whose status is `known` where it was read), as every result written here
+// is.
+void GiveSourcesAccess(const CWString& output, const CWString& path, const struct stat* known) {
+  struct stat model{};
+  if (known) model = *known;
+  else if (!StatusOf(path, model)) return;
+  const int fd = OpenEntry(output.ToSystemPath(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat document{};
+  if (::fstat(fd, &document) == 0 && S_ISREG(document.st_mode))
+    GiveAccessOf(fd, model, model.st_mode & 07777, [&path] { return AccessListOfSource(path); }, kTakeModelsOwner);
+  ::close(fd);
+}
+
 // Removes the entry at `path` itself (a link is not followed).
 void RemoveEntry(const CWString& path) {
   std::string name;
   const OpenedFolder folder = OpenFolderOf(path.ToSystemPath(), name);
   if (folder.IsOpen()) ::unlinkat(folder.Fd(), name.c_str(), 0);
+}
+
+// Whether the file at `path`, whose status is `st`, counts as the user's own
+// (see OwnFileCheck): where the file system gives every file one owner, a
+// result written before belongs to that owner, not to the user.
+bool IsOwnFile(const CWString& path, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return true;
+  std::string name;
+  OwnFileCheck own(OpenFolderOf(path.ToSystemPath(), name));
+  return own.IsOwn(st);
 }
 
 bool HoldsBytes(const CWString& path, const CQzuMem& bytes) {
@@ -170,19 +207,28 @@ bool HeldBytesProduced(std::string_view held, const std::function<bool(const Fil
 // What ReachTreeFolder found.
 enum class TreeFolder { Held, Missing, Refused };
 
-// The mode a folder made in a result or backup tree under `root` (with its
-// separator) is asked for, given its path below `root` ("转换结果/a/b"): that
-// of the folder it mirrors ("a/b" under `root`; the tree's own folder mirrors
-// `root`), as cp -r makes it, so that what a private folder keeps from other
-// users stays kept in the trees. Its owner may always write into it, or the
-// batch could not place its files; where the mirrored folder cannot be
-// looked at, it is private.
-mode_t MirroredFolderMode(const std::string& root, const std::string& relative) {
+// Gives a folder just made in a result or backup tree under `root` (with its
+// separator), whose path below `root` is `relative` ("转换结果/a/b"), the
+// access of the folder it mirrors ("a/b" under `root`; the tree's own folder
+// mirrors `root`), as cp -r makes it: its permission bits less the umask
+// (taken away here, so that a default ACL above cannot open it further) and
+// its sticky bit, with the group rule of GiveAccessOf, so that what a private
+// folder keeps from other users, or from its group, stays kept in the trees.
+// Its owner may always write into it, or the batch could not place its
+// files. Where the mirrored folder cannot be looked at, it stays as it was
+// made, private.
+void GiveMirroredAccess(const std::string& root, const OpenedFolder& made, const std::string& relative) {
   const size_t slash = relative.find('/');
-  const std::string mirrored = slash == std::string::npos ? root : root + relative.substr(slash + 1);
-  struct stat status{};
-  if (!OpenFolder(mirrored).Status(status)) return S_IRWXU;
-  return (status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX)) | S_IRWXU;
+  const OpenedFolder mirrored = OpenFolder(slash == std::string::npos ? root : root + relative.substr(slash + 1));
+  struct stat model{}, status{};
+  if (!mirrored.Status(model) || !made.Status(status)) return;
+  const mode_t permissions = model.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~CurrentUmask();
+  // Set-group-ID as the system passed it on.
+  const mode_t bits = permissions | S_IRWXU | (model.st_mode & S_ISVTX) | (status.st_mode & S_ISGID);
+  const int fd = made.Reopen(O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  GiveAccessOf(fd, model, bits, [&mirrored] { return AccessListOfFolder(mirrored); }, kKeepOwner);
+  ::close(fd);
 }
 
 // Holds `folder` (with or without its separator), a folder of a result or
@@ -190,11 +236,11 @@ mode_t MirroredFolderMode(const std::string& root, const std::string& relative) 
 // of it below `root` may receive files (MayWriteIntoFolderIn): a folder that
 // another user made there takes nothing, and no link in the tree is
 // followed, whoever made it, as tar and rsync write through none in the tree
-// they fill. With kFolderMadeWhenMissing the missing folders are made with
-// the modes of the folders they mirror, and `made` tells whether the last
-// one was made now; with kFolderMustExist a missing one gives Missing and
-// nothing is pinned. Refused where a folder may not receive files, is a
-// link, or cannot be reached.
+// they fill. With kFolderMadeWhenMissing the missing folders are made,
+// private until they are given the access of the folders they mirror, and
+// `made` tells whether the last one was made now; with kFolderMustExist a
+// missing one gives Missing and nothing is pinned. Refused where a folder may
+// not receive files, is a link, or cannot be reached.
 TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWString& folder, int missing,
                            bool* made = nullptr) {
   if (made) *made = false;
@@ -205,9 +251,11 @@ TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWStri
   const OpenedFolder top = OpenFolder(root.ToSystemPath());
   if (!top.IsOpen()) return TreeFolder::Refused;
   const std::string rootPath = root.ToSystemPath();
-  OpenedFolder reached =
-      OpenOwnedFolderBelow(top, folder.Mid(root.Length()).ToSystemPath(), missing, made,
-                           [&rootPath](const std::string& relative) { return MirroredFolderMode(rootPath, relative); });
+  OpenedFolder reached = OpenOwnedFolderBelow(
+      top, folder.Mid(root.Length()).ToSystemPath(), missing, made, [](const std::string&) { return S_IRWXU; },
+      [&rootPath](const OpenedFolder& newFolder, const std::string& relative) {
+        GiveMirroredAccess(rootPath, newFolder, relative);
+      });
   if (!reached.IsOpen())
     return missing == kFolderMustExist && errno == ENOENT ? TreeFolder::Missing : TreeFolder::Refused;
   pin.Pin(path, std::move(reached));
@@ -345,6 +393,8 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
       return;
     if (!reachOutputFolder() || !MakeFolders(PathFolder(outputPath))) return;
     result = m_word.TextToWordFile(text, outputPath, o);
+    if (existing == Entry::None && result == WordDocuments::kSaved)
+      GiveSourcesAccess(outputPath, path, call.sourceStatusKnown ? &call.sourceStatus : nullptr);
     if (o.deleteOriginal && result == WordDocuments::kSaved) MoveSourceToBackup(path, root);
     return;
   }
@@ -389,7 +439,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     // only the user's own file is a result written before: one another user
     // put there with the result's bytes would stay theirs to change, so it
     // is kept and replaced as a file of other bytes would be.
-    const bool held = existing == Entry::File && (!o.saveToNewLocation || atOutput.st_uid == ::geteuid()) &&
+    const bool held = existing == Entry::File && (!o.saveToNewLocation || IsOwnFile(outputPath, atOutput)) &&
                       (inPlace && call.ansiToUtf8 ? HeldBytesProduced(call.input->View(), produce)
                                                   : HoldsProduced(outputPath, atOutput, produce));
     if (held) {
@@ -409,6 +459,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     struct stat sourceStatus{};
     if (call.sourceStatusKnown) known.model = &call.sourceStatus;
     else if (StatusOf(path, sourceStatus)) known.model = &sourceStatus;
+    known.modelAcl = [&path] { return AccessListOfSource(path); };
     FileReplacement output;
     if (!reachOutputFolder() || !output.Write(outputPath, produce, known)) return;
     if (output.MadeFolder()) {

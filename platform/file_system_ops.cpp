@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -43,22 +44,93 @@ bool CreateFolderWithParents(const CWString& path) {
   return IsExistingFolder(path);
 }
 
-bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int* error) {
-  const std::string source = from.ToSystemPath(), target = to.ToSystemPath();
+namespace {
+
+std::atomic<bool> g_renameFlag{true};
+std::atomic<bool> g_hardLinks{true};
+
+std::function<bool(int, const char*)>& NameRefused() {
+  static std::function<bool(int, const char*)> hook;
+  return hook;
+}
+
+bool Refused(int toFd, const char* to) { return NameRefused() && NameRefused()(toFd, to); }
+
+// Whether `error`, of a failed renameat2 with RENAME_NOREPLACE, says the file
+// system does not know the flag.
+bool UnknownRenameFlag(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// The look-first way: a target that is there (lstat: a dangling link too)
+// is taken; else a plain rename, which replaces what came meanwhile.
+bool RenameAtByCheck(int fromFd, const char* from, int toFd, const char* to, int* error) {
   struct stat st {};
-  // lstat: a dangling link at the target is something that would be replaced.
-  if (::lstat(target.c_str(), &st) == 0) return SetError(error, EEXIST);
-  if (std::rename(source.c_str(), target.c_str()) != 0) return SetError(error, errno);
+  if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return SetError(error, EEXIST);
+  if (errno != ENOENT) return SetError(error, errno);
+  if (Refused(toFd, to)) return SetError(error, EEXIST);
+  if (::renameat(fromFd, from, toFd, to) != 0) return SetError(error, errno);
   return true;
+}
+
+}  // namespace
+
+bool NoSecondNameError(int error) {
+  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags) {
+  if (!g_hardLinks.load(std::memory_order_relaxed)) {
+    errno = EPERM;
+    return -1;
+  }
+  if (Refused(toFd, to)) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::linkat(fromFd, from, toFd, to, flags);
+}
+
+bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char* to, int* error) {
+  if (g_renameFlag.load(std::memory_order_relaxed)) {
+    if (Refused(toFd, to)) return SetError(error, EEXIST);
+    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0) return true;
+    if (!UnknownRenameFlag(errno)) return SetError(error, errno);
+  }
+  // A second name fails where anything stands, as the flagged rename does;
+  // the first name goes once the second is there. Where it cannot go, the
+  // second goes again: the entry is then where it was, as after a failed
+  // rename, never under both names as if moved.
+  if (LinkAt(fromFd, from, toFd, to, 0) == 0) {
+    if (::unlinkat(fromFd, from, 0) == 0) return true;
+    const int failed = errno;
+    ::unlinkat(toFd, to, 0);
+    return SetError(error, failed);
+  }
+  if (!NoSecondNameError(errno)) return SetError(error, errno);
+  return RenameAtByCheck(fromFd, from, toFd, to, error);
+}
+
+bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int* error) {
+  if (from.IsEmpty() || to.IsEmpty()) return SetError(error, ENOENT);
+  const std::string source = from.ToSystemPath(), target = to.ToSystemPath();
+  return RenameAtByCheck(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), error);
 }
 
 bool RenameWithoutReplacing(const CWString& from, const CWString& to, int* error) {
   if (from.IsEmpty() || to.IsEmpty()) return SetError(error, ENOENT);
   const std::string source = from.ToSystemPath(), target = to.ToSystemPath();
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  // Some file systems (older network and FUSE ones) do not know the flag.
-  if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return RenameWithoutReplacingByCheck(from, to, error);
-  return SetError(error, errno);
+  return RenameAtWithoutReplacing(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), error);
+}
+
+void SetRenameWithoutReplacingForTests(bool available) { g_renameFlag.store(available, std::memory_order_relaxed); }
+
+void SetHardLinksForTests(bool available) { g_hardLinks.store(available, std::memory_order_relaxed); }
+
+bool HardLinksAllowed() { return g_hardLinks.load(std::memory_order_relaxed); }
+
+void SetNameRefusedForTests(std::function<bool(int folderFd, const char* name)> refused) {
+  NameRefused() = std::move(refused);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 // Asking whether a path exists, making a folder with its missing parents and
 // renaming without ever replacing what is at the target: the file system
-// operations the folder browser changes things with. Paths go to the system
+// operations the folder browser changes things with, and the rule by which
+// the file writer and the backup keeper take a name. Paths go to the system
 // through ToSystemPath. Any thread.
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "common/wstring.h"
@@ -22,14 +24,55 @@ bool CreateFolderWithParents(const CWString& path);
 
 // Renames `from` to `to` unless something already exists at `to`: a folder
 // is never merged into or swapped for another, a file never overwritten.
-// The check and the rename are one step where the file system supports it
-// (renameat2 with RENAME_NOREPLACE); elsewhere the target is looked at first.
-// True on success; otherwise false with the system's error number in
-// `error` when given (EEXIST for an existing target).
+// Taken as RenameAtWithoutReplacing takes a name. True on success; otherwise
+// false with the system's error number in `error` when given (EEXIST for an
+// existing target).
 bool RenameWithoutReplacing(const CWString& from, const CWString& to, int* error = nullptr);
-// The look-first way alone, which RenameWithoutReplacing falls back to when
-// the file system refuses the flag; open so that both ways are tested.
+// The look-first way alone, which RenameAtWithoutReplacing falls back to
+// last; open so that every way is tested.
 bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int* error = nullptr);
+
+// The one rule for taking a name without replacing what is there: renames
+// the entry `from` in the folder `fromFd` to `to` in the folder `toFd`
+// (descriptors as the *at calls take them, AT_FDCWD included) unless
+// something exists at `to`, a dangling link included. Three ways, each where
+// the file system refuses the one before: the flagged rename
+// (renameat2 RENAME_NOREPLACE), which checks and renames in one step; a second
+// name (linkat, which fails where anything stands) after which the first goes,
+// so that for a moment the file has both; a look at the target and then a
+// plain rename, which replaces what comes between the two (the way of FUSE
+// file systems such as exFAT's, and of every folder, which takes no second
+// name). Whichever way, the entry is whole under one name or the other. True
+// on success; else false with the system's error number in `error` when
+// given: EEXIST for a taken name (also where the file system says so of a
+// name it does not hold).
+bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char* to, int* error = nullptr);
+
+// linkat(2), the way every second name of ours is made: through the
+// stand-ins below.
+int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags);
+
+// Whether `error`, of a failed linkat, says the file system gives no file a
+// second name (EPERM, ENOTSUP/EOPNOTSUPP, ENOSYS), or none more to this file
+// (EMLINK): the name is then taken by a rename.
+bool NoSecondNameError(int error);
+
+// Stand-ins for file systems other than the one the tests run on. Set them
+// while no file operation is under way; each stays until set back.
+// false: the flagged rename is unknown (EINVAL), as on older network and
+// FUSE file systems; true (the start) tries it.
+void SetRenameWithoutReplacingForTests(bool available);
+// false: every LinkAt fails with EPERM, as on a file system without hard
+// links (FAT, exFAT); true (the start) links.
+void SetHardLinksForTests(bool available);
+// What SetHardLinksForTests last set: a file without a name (O_TMPFILE) can
+// only be named by a link, so without links none is made.
+bool HardLinksAllowed();
+// `refused`, when set, is asked before every rename of RenameAtWithoutReplacing
+// and every LinkAt with the target folder and name: true answers EEXIST
+// without touching anything, as a full ntfs-3g volume answers for a name it
+// does not hold. An empty function ends it.
+void SetNameRefusedForTests(std::function<bool(int folderFd, const char* name)> refused);
 
 // Links others planted: a link is followed only where MayFollowLink
 // (platform/folder_chain.h) allows it, on every folder of a path as well as

@@ -203,7 +203,7 @@ OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name) 
 }
 
 OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing, bool* made,
-                                  const NewFolderMode& modeOf) {
+                                  const NewFolderMode& modeOf, const NewFolderSetUp& setUp) {
   if (made) *made = false;
   if (!Takes(relative)) return OpenedFolder();
   if (!top.IsOpen()) {
@@ -241,6 +241,7 @@ OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& re
       errno = EPERM;
       return OpenedFolder();
     }
+    if (madeNow && setUp) setUp(next, relative.substr(0, end));
     if (made) *made = madeNow;
     at = std::move(next);
   }

@@ -97,6 +97,10 @@ OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name);
 // then takes the umask away), given the folder's path relative to the top
 // ("a", "a/b").
 using NewFolderMode = std::function<mode_t(const std::string& relative)>;
+// What is done to a folder that OpenOwnedFolderBelow has just made (held in
+// `made`) before anything goes into it, given its path relative to the top:
+// it is given the owner, group and access it is to have.
+using NewFolderSetUp = std::function<void(const OpenedFolder& made, const std::string& relative)>;
 
 // The folder `relative` (names joined by "/") below `top`, for a tree that
 // is to receive files (a batch's result and backup trees): each of its
@@ -104,12 +108,13 @@ using NewFolderMode = std::function<mode_t(const std::string& relative)>;
 // made it (a link may lead anywhere: who owns it says nothing of who put it
 // there or chose its target), and is then asked MayWriteIntoFolderIn of the
 // folder its name stands in. With kFolderMadeWhenMissing the missing folders
-// are made with the mode `modeOf` gives (0777 without it), and `made`, when
-// given, tells whether the last one was made by this call. Not open on
-// failure, with errno: ELOOP where a name is a link, EPERM where a folder
-// belongs to another user, ENOENT, ENOTDIR...
+// are made with the mode `modeOf` gives (0777 without it), each set up by
+// `setUp` when given, and `made`, when given, tells whether the last one was
+// made by this call. Not open on failure, with errno: ELOOP where a name is a
+// link, EPERM where a folder belongs to another user, ENOENT, ENOTDIR...
 OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing = kFolderMustExist,
-                                  bool* made = nullptr, const NewFolderMode& modeOf = nullptr);
+                                  bool* made = nullptr, const NewFolderMode& modeOf = nullptr,
+                                  const NewFolderSetUp& setUp = nullptr);
 
 // openat(2) of the entry at `path` itself with `flags` | O_NOFOLLOW (a link
 // there fails with ELOOP), its folders reached as OpenFolderOf reaches them.

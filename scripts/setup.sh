@@ -35,6 +35,11 @@ PACKAGES=(
   dbus-daemon  # a private bus for the drive label tests' stand-in UDisks2 service
   # the X11 window probe of the start-up and idle measurements (bench/startup)
   libx11-dev
+  # a real exFAT image mounted through FUSE, a file system without hard links
+  # (the batch tests mount one where the machine allows)
+  exfat-fuse exfatprogs
+  # setfacl and getfacl, which give the access-rights tests their ACLs
+  acl
 )
 
 declare -A installed=()

@@ -155,7 +155,18 @@ bool PlantLink(const std::filesystem::path& target, const std::filesystem::path&
   return GiveToNobody(link);
 }
 
-std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check) {
+ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+  if (const char* old = std::getenv(name)) m_old = old;
+  ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (m_old) ::setenv(m_name.c_str(), m_old->c_str(), 1);
+  else ::unsetenv(m_name.c_str());
+}
+
+std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check,
+                                     const std::vector<unsigned>& groups) {
   if (::geteuid() != 0) return std::nullopt;
   int answer[2];
   if (::pipe(answer) != 0) return std::nullopt;
@@ -163,7 +174,9 @@ std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::stri
   if (child == 0) {
     ::close(answer[0]);
     const auto id = static_cast<uid_t>(uid);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 || ::setresuid(id, id, id) != 0) ::_exit(3);
+    const std::vector<gid_t> list(groups.begin(), groups.end());
+    if (::setgroups(list.size(), list.data()) != 0 || ::setresgid(id, id, id) != 0 || ::setresuid(id, id, id) != 0)
+      ::_exit(3);
     const std::string said = check();
     for (size_t at = 0; at < said.size();) {
       const ssize_t n = ::write(answer[1], said.data() + at, said.size() - at);

@@ -117,6 +117,20 @@ class ScopedUmask {
   mode_t m_old;
 };
 
+// The environment variable `name` holds `value` for as long as this lives;
+// then what it held before, or nothing where it was not set.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
+
 // Links planted by someone else: a folder anyone may write (mode 1777, as
 // /tmp is) made at `path`, and entries given to nobody (uid and gid 65534),
 // a link itself and not what it names. False where the process may not give
@@ -130,9 +144,10 @@ bool PlantLink(const std::filesystem::path& target, const std::filesystem::path&
 inline constexpr unsigned kNobody = 65534;
 inline constexpr unsigned kSomeoneElse = 12345;
 // Runs `check` in a child process that runs as the user `uid` (and group of
-// that number), and returns what it answered (empty when all was well, else
-// what went wrong). Nothing where the process may not become that user (it
-// is not root): the test then skips itself.
-std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check);
+// that number, and the supplementary `groups`), and returns what it answered
+// (empty when all was well, else what went wrong). Nothing where the process
+// may not become that user (it is not root): the test then skips itself.
+std::optional<std::string> RunAsUser(unsigned uid, const std::function<std::string()>& check,
+                                     const std::vector<unsigned>& groups = {});
 
 }  // namespace qzu_test

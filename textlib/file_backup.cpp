@@ -11,7 +11,9 @@
 #include <string>
 
 #include "common/utf.h"
+#include "platform/file_system_ops.h"
 #include "textlib/file_name_clean.h"
+#include "textlib/file_ownership.h"
 #include "textlib/file_write.h"
 #include "textlib/path_helpers.h"
 
@@ -115,14 +117,17 @@ bool SameBytes(const Place& a, const Place& b, const std::string& nameB) {
 }
 
 // Whether the entry `name` in the backup's folder may stand as a backup of
-// `source`: a regular file of the user running the program, or a second name
-// of the source itself (a hard link kept of a file another user owns). A
-// copy another user put there, bytes and all, is no backup: it stays theirs
-// to change or remove once the original is gone.
-bool MayStandAsBackup(const Place& source, const Place& backup, const std::string& name) {
+// `source`: a second name of the source itself (a hard link kept of a file
+// another user owns), or a regular file of the user's own (see OwnFileCheck)
+// with no other name. A copy another user put there, bytes and all, is no
+// backup: it stays theirs to change or remove once the original is gone; nor
+// is a file of the user's that has another name somewhere, which whoever
+// made that name may write into.
+bool MayStandAsBackup(const Place& source, const Place& backup, const std::string& name, OwnFileCheck& own) {
   struct stat kept{}, original{};
   if (!StatusIn(backup, name, kept) || !S_ISREG(kept.st_mode)) return false;
-  if (kept.st_uid == ::geteuid()) return true;
+  // A single name cannot be a second name of the source.
+  if (kept.st_nlink == 1) return own.IsOwn(kept);
   return StatusIn(source, source.name, original) && original.st_dev == kept.st_dev && original.st_ino == kept.st_ino;
 }
 
@@ -131,13 +136,21 @@ bool MayStandAsBackup(const Place& source, const Place& backup, const std::strin
 // was cut short and is made again keeps a file once, not once a run. Empty
 // when there is none.
 CWString IdenticalBackup(const Place& source, const Place& backup, const CWString& backupPath) {
+  OwnFileCheck own(backup.folder);
   for (int n = 1; n <= kMaxNumber; ++n) {
     const std::string name = NumberedName(backupPath, n);
     if (!Exists(backup, name)) break;
-    if (MayStandAsBackup(source, backup, name) && SameBytes(source, backup, name)) return NumberedPath(backupPath, n);
+    if (MayStandAsBackup(source, backup, name, own) && SameBytes(source, backup, name))
+      return NumberedPath(backupPath, n);
   }
   return CWString();
 }
+
+// After a rename or link to `name` failed with EEXIST: whether the name
+// really is taken, so that the next numbered name is worth trying. A full
+// ntfs-3g volume says EEXIST for names it does not hold; trying every number
+// there would only stall the batch.
+bool ReallyTaken(const Place& place, const std::string& name) { return Exists(place, name); }
 
 // A copy of `source` under the first free numbered name of `backupPath`, with
 // the source's permission bits.
@@ -149,14 +162,15 @@ CWString CopyToFreeName(const Place& source, const Place& backup, const CWString
   FileReplacement copy;
   if (n > kMaxNumber ||
       !copy.WriteNew(backup.folder, backup.folderPath, NumberedName(backupPath, n),
-                     [&](const FileByteSink& sink) { return CopyBytes(source, sink); }, &model))
+                     [&](const FileByteSink& sink) { return CopyBytes(source, sink); }, &model,
+                     [&source] { return AccessListIn(source.folder, source.name); }))
     return CWString();
   // Another keeper may take the free name meanwhile: then the next one.
   for (; n <= kMaxNumber; ++n) {
     const CWString candidate = NumberedPath(backupPath, n);
     bool existed = false;
     if (copy.CommitWithoutReplacing(candidate, existed)) return candidate;
-    if (!existed) break;
+    if (!existed || !ReallyTaken(backup, NumberedName(backupPath, n))) break;
   }
   return CWString();
 }
@@ -195,13 +209,16 @@ CWString KeepCopyOf(const CWString& file, const CWString& backupPath, bool mayLi
   if (madeNew) *madeNew = true;
   if (mayLink) {
     for (int n = 1; n <= kMaxNumber; ++n) {
-      if (::linkat(source.folder.Fd(), source.name.c_str(), backup.folder.Fd(), NumberedName(backupPath, n).c_str(),
-                   0) == 0) {
+      const std::string name = NumberedName(backupPath, n);
+      if (LinkAt(source.folder.Fd(), source.name.c_str(), backup.folder.Fd(), name.c_str(), 0) == 0) {
         // The backup must be on the disk before the file it keeps is replaced.
         FlushFolder(backup.folder);
         return NumberedPath(backupPath, n);
       }
-      if (errno == EEXIST) continue;
+      if (errno == EEXIST) {
+        if (ReallyTaken(backup, name)) continue;
+        return CWString();
+      }
       // Any other failure (a file system without hard links, another one
       // mounted under the tree) leaves the copy.
       break;
@@ -224,12 +241,14 @@ CWString MoveToBackup(const CWString& file, const CWString& backupPath) {
   }
   for (int n = 1; n <= kMaxNumber; ++n) {
     bool existed = false;
-    if (MoveWithoutReplacing(source.folder, source.name, backup.folder, NumberedName(backupPath, n), existed)) {
+    const std::string name = NumberedName(backupPath, n);
+    if (MoveWithoutReplacing(source.folder, source.name, backup.folder, name, existed)) {
       FlushFolder(backup.folder);
       FlushFolder(source.folder);
       return NumberedPath(backupPath, n);
     }
     if (!existed) break;
+    if (!ReallyTaken(backup, name)) return CWString();
   }
   // Another file system: a copy first, and the file goes only once the copy
   // is on the disk.

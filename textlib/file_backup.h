@@ -4,14 +4,20 @@
 // taken backup name makes way for the first free "stem (2).ext",
 // "stem (3).ext"... beside it. A file whose very bytes one of those names
 // already holds (a run cut short and made again) is not kept a second time:
-// that backup is the answer, where it is the user's own (or a second name of
-// the file itself); another user's copy stays theirs to change. Paths are
-// those of the system (see CWString::ToSystemPath). The folders of both
-// paths are reached as OpenFolderOf (platform/folder_chain.h) reaches them,
-// so nothing is kept, moved or made through a link on the way that may not
-// be followed, and each folder is held while the backup is made in it. Any
-// thread; two keepers of one file are not coordinated beyond never
-// replacing each other's backups.
+// that backup is the answer, where it is a second name of the file itself or
+// the user's own file (see OwnFileCheck, textlib/file_ownership.h) with no
+// other name; another user's copy stays theirs to change, and so does a file
+// someone else gave a second name. A numbered name is tried after another
+// only while the one before really is taken: where the file system answers
+// "taken" for a name it does not hold (a full ntfs-3g volume does), the
+// backup fails at once. Names are taken as RenameAtWithoutReplacing
+// (platform/file_system_ops.h) takes them, so also where the file system has
+// neither that rename nor hard links. Paths are those of the system (see
+// CWString::ToSystemPath). The folders of both paths are reached as
+// OpenFolderOf (platform/folder_chain.h) reaches them, so nothing is kept,
+// moved or made through a link on the way that may not be followed, and each
+// folder is held while the backup is made in it. Any thread; two keepers of
+// one file are not coordinated beyond never replacing each other's backups.
 #include "common/wstring.h"
 
 // `path` with " (n)" before its extension (n >= 2; n = 1 gives `path`

@@ -67,17 +67,6 @@ bool WriteBoth(int fd, const uint8_t* a, size_t aSize, const uint8_t* b, size_t 
   return WriteAll(fd, b, bSize);
 }
 
-// Read once: umask can only be read by setting it, which would race with
-// other threads creating files.
-mode_t ProcessUmask() {
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-  }();
-  return mask;
-}
-
 // The file that is really written: a link that may be followed is replaced
 // through its target, as opening the link for writing would, instead of
 // turning it into a file. A link someone else put there is not followed: it
@@ -193,28 +182,12 @@ void RemoveStaleTemporaries(const OpenedFolder& folder, const std::string& path,
 // Opens a new temporary in `folder` (whose path is `path`) with permission
 // bits `mode` (the umask applies), locked for as long as it stays open.
 int OpenTemporary(const OpenedFolder& folder, const std::string& path, mode_t mode, std::string& temp, bool made) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = TemporaryName();
-    const int fd = ::openat(folder.Fd(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-      if (errno == EEXIST || errno == EINTR) continue;
-      return -1;
-    }
-    // Another process removing stale temporaries may have taken the new file
-    // before its lock (and removed it, or is about to): then a new name is
-    // tried.
-    struct stat held{};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0) {
-      RemoveStaleTemporaries(folder, path, made);
-      return fd;
-    }
-    ::close(fd);
-  }
-  return -1;
+  const int fd = OpenHiddenTemporary(folder, mode, temp);
+  if (fd >= 0) RemoveStaleTemporaries(folder, path, made);
+  return fd;
 }
 
 std::atomic<bool> g_unnamedFilesAllowed{true};
-std::atomic<bool> g_renameWithoutReplacing{true};
 
 // Opens a new file without a name in `folder` (O_TMPFILE): nothing can see
 // or take it, and a crash leaves nothing behind. -1 where the file system
@@ -223,7 +196,7 @@ int OpenUnnamed(const OpenedFolder& folder, const std::string& path, mode_t mode
 #if defined(O_TMPFILE)
   // The name is given through /proc; without it, only named temporaries.
   static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
-  if (!canLink || !g_unnamedFilesAllowed.load(std::memory_order_relaxed)) return -1;
+  if (!canLink || !g_unnamedFilesAllowed.load(std::memory_order_relaxed) || !HardLinksAllowed()) return -1;
   const int fd = ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   // Temporaries that crashed writers left here before still go.
   if (fd >= 0) RemoveStaleTemporaries(folder, path, made);
@@ -243,7 +216,7 @@ std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd
 // Gives the open file `fd` the name `name` in `folder`, which must not exist
 // yet.
 bool LinkDescriptor(int fd, const OpenedFolder& folder, const std::string& name) {
-  return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  return LinkAt(AT_FDCWD, DescriptorPath(fd).c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 std::function<bool()>& BeforeReplacing() {
@@ -252,6 +225,24 @@ std::function<bool()>& BeforeReplacing() {
 }
 
 }  // namespace
+
+int OpenHiddenTemporary(const OpenedFolder& folder, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryName();
+    const int fd = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      return -1;
+    }
+    // Another process removing stale temporaries may have taken the new file
+    // before its lock (and removed it, or is about to): then a new name is
+    // tried.
+    struct stat held{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
 
 FileReplacement::~FileReplacement() { Discard(); }
 
@@ -277,7 +268,8 @@ bool FileReplacement::Write(const CWString& path, const std::function<bool(const
   std::string likePath = like.ToSystemPath();
   // (The target itself as its own model is the old file, already looked at.)
   const bool hasLike = !like.IsEmpty() && like != path && FollowOwnLinks(likePath, liked) == LinkedEntry::Found;
-  return WriteTo(target, hadOld ? &old : nullptr, hasLike ? &liked : nullptr, produce);
+  const AccessListOf likedAcl = [likePath] { return AccessListAt(likePath); };
+  return WriteTo(target, hadOld ? &old : nullptr, hasLike ? &liked : nullptr, likedAcl, produce);
 }
 
 bool FileReplacement::Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
@@ -295,11 +287,11 @@ bool FileReplacement::Write(const CWString& path, const std::function<bool(const
     old = known.target;
     hadOld = true;
   }
-  return WriteTo(target, hadOld ? &old : nullptr, known.model, produce);
+  return WriteTo(target, hadOld ? &old : nullptr, known.model, known.modelAcl, produce);
 }
 
 bool FileReplacement::WriteTo(const std::string& target, const struct stat* old, const struct stat* liked,
-                              const std::function<bool(const FileByteSink&)>& produce) {
+                              const AccessListOf& likedAcl, const std::function<bool(const FileByteSink&)>& produce) {
   // A link here is one that may not be followed: the new file replaces the
   // link, and nothing of what it names is looked at or taken.
   const bool foreignLink = old && S_ISLNK(old->st_mode);
@@ -310,21 +302,22 @@ bool FileReplacement::WriteTo(const std::string& target, const struct stat* old,
   m_folder = OpenFolderOf(target, m_name, kFolderMadeWhenMissing, &m_madeFolder);
   if (!m_folder.IsOpen()) return false;
   m_folderPath = FolderOf(target);
-  return WriteHere(old, liked, produce);
+  return WriteHere(old, liked, likedAcl, produce);
 }
 
 bool FileReplacement::WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
-                               const std::function<bool(const FileByteSink&)>& produce, const struct stat* model) {
+                               const std::function<bool(const FileByteSink&)>& produce, const struct stat* model,
+                               const AccessListOf& modelAcl) {
   Discard();
   m_folder = folder;
   if (!m_folder.IsOpen()) return false;
   m_folderPath = folderPath;
   m_name = name;
   m_madeFolder = false;
-  return WriteHere(nullptr, model, produce);
+  return WriteHere(nullptr, model, modelAcl, produce);
 }
 
-bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked,
+bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked, const AccessListOf& likedAcl,
                                 const std::function<bool(const FileByteSink&)>& produce) {
   const bool foreignLink = old && S_ISLNK(old->st_mode);
   // A file we may not write stays as it is, as it would with a plain open.
@@ -334,7 +327,12 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   // The temporary sits in the target's own folder so that the rename stays on
   // one file system and is atomic. Its name is short (a target name may
   // already use all 255 bytes) and hidden from folder listings.
-  const mode_t created = model ? (model->st_mode & 0777) : 0666;
+  // A file made after a model is no more open than it will be once given
+  // the model's access, before any byte goes in: a reader let in by wider
+  // bits for a moment would keep its way in. Its group gets at most what all
+  // others get until then.
+  const mode_t created =
+      model ? (model->st_mode & (S_IRWXU | S_IRWXO)) | (model->st_mode & (model->st_mode << 3) & S_IRWXG) : 0666;
   m_targetMissing = old == nullptr;
   m_temp.clear();
   int fd = OpenUnnamed(m_folder, m_folderPath, created, m_madeFolder);
@@ -342,17 +340,11 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   if (fd < 0) return false;
   m_fd = fd;
 
-  bool ok = true;
-  // The umask trims the bits given at creation; the model's own bits (and
-  // any special ones) are put back.
-  if (model && (model->st_mode & 07777) != (created & ~ProcessUmask())) ok = ::fchmod(fd, model->st_mode & 07777) == 0;
-  static const uid_t uid = ::geteuid();
-  static const gid_t gid = ::getegid();
-  if (ok && model && (model->st_uid != uid || model->st_gid != gid)) {
-    // Best effort: only a privileged writer can hand the file back to its owner.
-    if (::fchown(fd, model->st_uid, model->st_gid) != 0) {
-    }
-  }
+  // The model's own bits, not those the umask left, and its owner and group
+  // where the writer may give them, with no group given more than the model
+  // gives it. The old file as the model is read here for its ACL.
+  const AccessListOf oldAcl = [this] { return AccessListIn(m_folder, m_name); };
+  bool ok = !model || GiveAccessOf(fd, *model, model->st_mode & 07777, liked ? likedAcl : oldAcl, kTakeModelsOwner);
   if (ok) {
     PieceWriter writer(fd);
     ok = produce([&writer](const void* data, size_t size) { return writer.Put(data, size); }) && writer.Flush();
@@ -445,23 +437,12 @@ bool FileReplacement::CommitWithoutReplacing(const CWString& path, bool& existed
 
 bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& from, const OpenedFolder& toFolder,
                           const std::string& to, bool& existed) {
+  int error = 0;
   existed = false;
-  if (g_renameWithoutReplacing.load(std::memory_order_relaxed)) {
-    if (::renameat2(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno == EEXIST) {
-      existed = true;
-      return false;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  }
-  // A file system without that rename: a second name, which fails where
-  // something exists, then the first name goes.
-  if (::linkat(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), 0) != 0) {
-    existed = errno == EEXIST;
-    return false;
-  }
-  ::unlinkat(fromFolder.Fd(), from.c_str(), 0);
-  return true;
+  if (RenameAtWithoutReplacing(fromFolder.Fd(), from.c_str(), toFolder.Fd(), to.c_str(), &error)) return true;
+  existed = error == EEXIST;
+  errno = error;
+  return false;
 }
 
 int WriteFileFrom(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
@@ -479,10 +460,6 @@ int WriteFileBytes(const CWString& path, const CQzuMem& data) {
 }
 
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed); }
-
-void SetRenameWithoutReplacingForTests(bool available) {
-  g_renameWithoutReplacing.store(available, std::memory_order_relaxed);
-}
 
 void SetBeforeReplacingForTests(std::function<bool()> hook) { BeforeReplacing() = std::move(hook); }
 

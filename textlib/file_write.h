@@ -10,7 +10,9 @@
 
 #include "common/mem.h"
 #include "common/wstring.h"
+#include "platform/file_system_ops.h"
 #include "platform/folder_chain.h"
+#include "platform/mirrored_access.h"
 
 // Takes the next piece of the file; false when it could not be written.
 using FileByteSink = std::function<bool(const void* data, size_t size)>;
@@ -29,6 +31,9 @@ struct KnownFileStatus {
   // The status (stat) of the file whose permission bits and owner the new
   // file takes; null when there is none.
   const struct stat* model = nullptr;
+  // Where the model's access ACL is read, should it matter (see
+  // GiveAccessOf); null for a model known to have none.
+  AccessListOf modelAcl;
 };
 
 // Folders whose flush to the disk may wait: files put in place one after
@@ -60,11 +65,13 @@ class FolderFlushes {
 // afterwards. The target's folder is reached as OpenFolderOf reaches it (a
 // link on the way that may not be followed fails the write) and held open:
 // the new file is made, named and put in place in that very folder. The new
-// file has no name while it is written (O_TMPFILE), so a
-// crash leaves nothing; it takes the target's name in one step where nothing
-// stands there, else a temporary name beside the target first. Where the
-// file system has no files without a name, it is written under that
-// temporary name from the start. A temporary is hidden in the target's
+// file has no name while it is written (O_TMPFILE), so a crash leaves
+// nothing; it takes the target's name in one step where nothing stands there,
+// else a temporary name beside the target first. Where the file system has no
+// files without a name (or no hard links, by which alone such a file takes a
+// name), it is written under that temporary name from the start, and a free
+// target's name is taken from it as RenameAtWithoutReplacing takes a name
+// (platform/file_system_ops.h). A temporary is hidden in the target's
 // folder (".qzu-write-" and eight letters or digits) and locked by its
 // writer until it is in place or removed; the first write of a process into
 // a folder removes the temporaries there that no running writer holds (a
@@ -104,7 +111,8 @@ class FileReplacement {
   // the new file takes the permission bits and owner of `model` when given.
   // It is put in place with CommitWithoutReplacing.
   bool WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
-                const std::function<bool(const FileByteSink&)>& produce, const struct stat* model);
+                const std::function<bool(const FileByteSink&)>& produce, const struct stat* model,
+                const AccessListOf& modelAcl = nullptr);
   // Puts the written file in place of the target, replacing what was there
   // when the write began, and flushes the folder so that the change survives
   // a power cut; with `later`, that flush is left to it. Where nothing stood
@@ -125,9 +133,9 @@ class FileReplacement {
   void Discard();
   void FinishCommit(FolderFlushes* later);
   bool WriteTo(const std::string& target, const struct stat* old, const struct stat* model,
-               const std::function<bool(const FileByteSink&)>& produce);
+               const AccessListOf& modelAcl, const std::function<bool(const FileByteSink&)>& produce);
   // The write into m_folder, held already.
-  bool WriteHere(const struct stat* old, const struct stat* model,
+  bool WriteHere(const struct stat* old, const struct stat* model, const AccessListOf& modelAcl,
                  const std::function<bool(const FileByteSink&)>& produce);
 
   int m_fd = -1;
@@ -152,21 +160,25 @@ int WriteFileFrom(const CWString& path, const std::function<bool(const FileByteS
 int WriteFileBytes(const CWString& path, const CQzuMem& data);
 
 // Renames `from` in `fromFolder` to `to` in `toFolder` only where nothing
-// exists at `to` (`existed` tells a taken name from a failure); never
-// replaces anything.
+// exists at `to` (`existed` tells a taken name from a failure, whose error
+// number is in errno), as RenameAtWithoutReplacing (platform/file_system_ops.h)
+// takes a name; never replaces anything. The stand-ins for file systems
+// without the flagged rename or without hard links are set there.
 bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& from, const OpenedFolder& toFolder,
                           const std::string& to, bool& existed);
 
+// A new empty file in `folder`, with permission bits `mode` (the umask
+// applies), under a hidden temporary name of the kind a FileReplacement
+// writes (`name`), locked while it stays open: no sweep of stale temporaries
+// takes it meanwhile, and one a crash leaves is swept. The caller removes
+// it. -1 on failure.
+int OpenHiddenTemporary(const OpenedFolder& folder, mode_t mode, std::string& name);
+
 // For tests: false makes every FileReplacement take a named temporary, as on
 // a file system without files that have no name; true (the start) tries a
-// file without a name first. Set it while no write is under way.
+// file without a name first, unless SetHardLinksForTests(false) holds, as it
+// could never be named then. Set it while no write is under way.
 void SetUnnamedFilesAllowed(bool allowed);
-
-// For tests: false makes MoveWithoutReplacing take the way it takes on a
-// file system without a rename that refuses to replace (RENAME_NOREPLACE);
-// true (the start) tries that rename first. Set it while no move is under
-// way.
-void SetRenameWithoutReplacingForTests(bool available);
 
 // For tests: `hook`, when set, runs just before a FileReplacement puts its
 // file in place over an existing target; when it answers false the commit

@@ -33,11 +33,16 @@ class FakeWord : public rg_Ombrine_app::IWordAutomation {
   }
   CWString GetWordDocumentText() override { return documents[current.ToUtf8()]; }
   void PutWordDocumentText(const CWString& text) override { documents[current.ToUtf8()] = text; }
-  void SaveWordDocument() override { ++saves; }
+  void SaveWordDocument() override {
+    ++saves;
+    // As an office saves: a new file with the access any new file gets.
+    if (savesFiles) qzu_test::WriteFileText(std::filesystem::path(current.ToSystemPath()), current.ToUtf8());
+  }
   bool LastCallFailed() const override { return saveFails; }
 
   bool startable = true;
   bool saveFails = false;
+  bool savesFiles = false;  // a save writes a file at the document's path
   int saves = 0;
   CWString current;
   std::map<std::string, CWString> documents;

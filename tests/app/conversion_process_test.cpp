@@ -61,14 +61,15 @@ std::string GbkText(size_t bytes, unsigned seed) {
   return text;
 }
 
-// A batch converting a tree in place (GBK to UTF-8) is killed at random
-// moments. After every kill each path holds its original or its whole
+// A batch converting a tree in place (GBK to UTF-8), started with `options`
+// as well, is killed at random moments until `wantedKills` kills hit it
+// mid-run. After every kill each path holds its original or its whole
 // conversion and every original's bytes are somewhere in the tree; the run
 // after the last kill leaves no temporary file behind. Every run starts from
 // the originals, so each has the whole batch to do, however many ran before;
 // each run's originals end in a line of their own, so that no backup of an
 // earlier run holds them.
-TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
+void KillBatchAtRandomMoments(const std::vector<std::string>& options, int wantedKills) {
   qzu_test::TempDir dir;
   const fs::path root = dir.path() / "tree";
   const fs::path model = dir.path() / "model";
@@ -84,8 +85,9 @@ TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
     qzu_test::WriteFileText(root / name, texts[name] + stamp());
     qzu_test::WriteFileText(model / name, texts[name]);
   }
-  const auto argsFor = [&names](const fs::path& base, size_t start) {
-    std::vector<std::string> args = {"--root", base.string()};
+  const auto argsFor = [&names, &options](const fs::path& base, size_t start) {
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--root", base.string()});
     for (size_t i = 0; i < names.size(); ++i) args.push_back((base / names[(start + i) % names.size()]).string());
     return args;
   };
@@ -98,7 +100,7 @@ TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
   };
   auto runTime = timedRun(model);
-  ASSERT_FALSE(HasFailure());
+  ASSERT_FALSE(::testing::Test::HasFailure());
   std::map<std::string, std::string> convertedTexts;
   for (const std::string& name : names) convertedTexts[name] = qzu_test::ReadFileText(model / name);
   ASSERT_NE(convertedTexts[names[0]], texts[names[0]]);
@@ -123,7 +125,7 @@ TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
   };
 
   int kills = 0;
-  for (int run = 0; kills < 24 && run < 200; ++run) {
+  for (int run = 0; kills < wantedKills && run < 200; ++run) {
     const std::set<fs::path> before = filesIn(root);
     const pid_t pid = StartConverter(argsFor(root, static_cast<size_t>(run)));
     ASSERT_GT(pid, 0);
@@ -169,11 +171,11 @@ TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
     // runs were timed, so they are timed again.
     if (!WIFSIGNALED(status)) {
       runTime = timedRun(root);
-      ASSERT_FALSE(HasFailure());
+      ASSERT_FALSE(::testing::Test::HasFailure());
       restore();
     }
   }
-  EXPECT_GE(kills, 20);
+  EXPECT_GE(kills, wantedKills * 5 / 6);
 
   // The next run finishes the work and clears what the killed ones left.
   const int status = WaitFor(StartConverter(argsFor(root, 0)));
@@ -181,6 +183,14 @@ TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) {
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
     EXPECT_NE(it->path().filename().string().rfind(".qzu-write-", 0), 0u) << it->path();
   for (const std::string& name : names) EXPECT_EQ(qzu_test::ReadFileText(root / name), converted(name)) << name;
+}
+
+TEST(ConversionProcess, KilledMidBatchEveryFileKeepsItsBytes) { KillBatchAtRandomMoments({}, 24); }
+
+// The same where every result and backup takes its name by a look first and
+// a rename, as on a file system without the flagged rename and hard links.
+TEST(ConversionProcess, KilledMidBatchWithoutHardLinksEveryFileKeepsItsBytes) {
+  KillBatchAtRandomMoments({"--no-links"}, 16);
 }
 
 // A conversion that cannot get the memory it needs is a failure that moves

@@ -22,22 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CWString P(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
+CWString TreePath(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
 
 // A batch over the folder W under a temporary folder, from GBK to UTF-8.
-struct Tree : qzu_test::CoreRig {
+struct PrivacyTree : qzu_test::CoreRig {
   qzu_test::TempDir dir;
   const fs::path w = dir.path() / "W";
 
-  Tree() {
+  PrivacyTree() {
     fs::create_directories(w);
-    batchRoot = P(w);
+    batchRoot = TreePath(w);
     options.outputCharsetIndex = 2;  // to UTF-8
     options.stripBom = true;
   }
   CWString Convert(const char* relative) {
     CWString text, result;
-    core.ConvertOne(result, P(w / fs::u8path(relative)), 1, 1, text, false);
+    core.ConvertOne(result, TreePath(w / fs::u8path(relative)), 1, 1, text, false);
     return result;
   }
 };
@@ -139,7 +139,7 @@ TEST(TreePrivacy, EachFolderMadeInTheTreesTakesTheModeOfTheFolderItMirrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Tree t;
+    PrivacyTree t;
     ::chmod(t.w.c_str(), 0755);
     c.make(t.w);
     qzu_test::WriteFileText(t.w / fs::u8path(c.file), qzu_test::kChineseInGbk);
@@ -237,7 +237,7 @@ TEST(TreePrivacy, AnotherUsersCopyIsNeitherTheBackupKeptNorTheResultWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Tree t;
+    PrivacyTree t;
     qzu_test::WriteFileText(t.w / "sub" / "a.txt", gbk);
     const fs::path copy = t.w / fs::u8path(c.copy);
     qzu_test::WriteFileText(copy, c.copyIsResult ? utf8 : gbk);

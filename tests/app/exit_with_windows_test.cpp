@@ -7,8 +7,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "main_window_fixture.h"
 
@@ -37,12 +35,8 @@ TEST_F(ExitWithWindowsTest, ExitFromTheEventLoopWithWindowsUpEndsByItsStatus) {
   // exit() leaves the child's temporary folders (its HOME, its program
   // folder) behind: they go under this one, removed by this process.
   qzu_test::TempDir scratch;
-  const char* savedTmp = std::getenv("TMPDIR");
-  const std::optional<std::string> saved = savedTmp ? std::optional<std::string>(savedTmp) : std::nullopt;
-  setenv("TMPDIR", scratch.str().c_str(), 1);
+  const qzu_test::ScopedEnvironment tmp("TMPDIR", scratch.str());
   EXPECT_EXIT(ShowWindowsAndExitFromTheLoop(), ::testing::ExitedWithCode(1), "");
-  if (saved) setenv("TMPDIR", saved->c_str(), 1);
-  else unsetenv("TMPDIR");
 }
 
 }  // namespace

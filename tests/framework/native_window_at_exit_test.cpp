@@ -8,8 +8,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "framework/win_control.h"
 #include "test_support.h"
@@ -35,12 +33,8 @@ TEST(NativeWindowAtExit, AControlInAStaticObjectLetsItsWindowGoWhenExitRuns) {
   // exit() leaves the child's temporary HOME behind: it goes under this
   // folder, removed by this process.
   qzu_test::TempDir scratch;
-  const char* savedTmp = std::getenv("TMPDIR");
-  const std::optional<std::string> saved = savedTmp ? std::optional<std::string>(savedTmp) : std::nullopt;
-  setenv("TMPDIR", scratch.str().c_str(), 1);
+  const qzu_test::ScopedEnvironment tmp("TMPDIR", scratch.str());
   EXPECT_EXIT(MakeStaticControlAndExitFromTheLoop(), ::testing::ExitedWithCode(3), "");
-  if (saved) setenv("TMPDIR", saved->c_str(), 1);
-  else unsetenv("TMPDIR");
 }
 
 }  // namespace

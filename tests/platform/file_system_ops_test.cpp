@@ -93,6 +93,86 @@ TEST_F(FileSystemOps, RenameNeverReplacesTheTarget) {
   }
 }
 
+// The one rule of taking a name, by each of its ways: the flagged rename, a
+// second name (the file system without the flag), a look first (without the
+// flag or hard links, as exFAT through FUSE). A file or a folder moves to a
+// free name and leaves its old one; a taken name, a dangling link included,
+// stays as it was, and so does the entry that was to move.
+TEST(RenameAtWithoutReplacing, EveryWayMovesToAFreeNameOnlyAndLeavesOneName) {
+  const struct {
+    const char* name;
+    bool flag, links;
+  } ways[] = {{"flagged rename", true, true}, {"second name", false, true}, {"look first", false, false}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    SetRenameWithoutReplacingForTests(way.flag);
+    SetHardLinksForTests(way.links);
+    qzu_test::TempDir dir;
+    const fs::path d = dir.path();
+    qzu_test::WriteFileText(d / "file.txt", "file");
+    fs::create_directories(d / "folder" / "inner");
+    qzu_test::WriteFileText(d / "taken.txt", "taken");
+    fs::create_symlink(d / "gone", d / "dangling");
+    fs::create_directory(d / "to");
+    const int to = ::open((d / "to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(to, 0);
+    for (const char* entry : {"file.txt", "folder"}) {
+      for (const char* taken : {"../taken.txt", "../dangling"}) {
+        int error = 0;
+        EXPECT_FALSE(RenameAtWithoutReplacing(AT_FDCWD, (d / entry).c_str(), to, taken, &error)) << entry << taken;
+        EXPECT_EQ(error, EEXIST) << entry << taken;
+      }
+      int error = 0;
+      EXPECT_TRUE(RenameAtWithoutReplacing(AT_FDCWD, (d / entry).c_str(), to, entry, &error)) << entry;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(d / entry))) << entry << " kept its old name";
+    }
+    ::close(to);
+    EXPECT_EQ(qzu_test::ReadFileText(d / "to" / "file.txt"), "file");
+    EXPECT_EQ(fs::hard_link_count(d / "to" / "file.txt"), 1u);
+    EXPECT_TRUE(fs::is_directory(d / "to" / "folder" / "inner"));
+    EXPECT_EQ(qzu_test::ReadFileText(d / "taken.txt"), "taken");
+    EXPECT_TRUE(fs::is_symlink(d / "dangling"));
+  }
+  SetRenameWithoutReplacingForTests(true);
+  SetHardLinksForTests(true);
+}
+
+// Hard links switched off act as a file system without them: every link of
+// ours fails as such a file system fails it, and the rule says so of that
+// error. A name said to be taken, though nothing stands there, fails both
+// ways with EEXIST and touches nothing.
+TEST(RenameAtWithoutReplacing, StandInsAnswerAsTheFileSystemsTheyPlay) {
+  qzu_test::TempDir dir;
+  const fs::path d = dir.path();
+  qzu_test::WriteFileText(d / "a.txt", "a");
+  SetHardLinksForTests(false);
+  errno = 0;
+  EXPECT_NE(LinkAt(AT_FDCWD, (d / "a.txt").c_str(), AT_FDCWD, (d / "b.txt").c_str(), 0), 0);
+  EXPECT_TRUE(NoSecondNameError(errno)) << errno;
+  SetHardLinksForTests(true);
+  EXPECT_FALSE(fs::exists(d / "b.txt"));
+
+  const int at = ::open(d.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(at, 0);
+  int asked = 0;
+  SetNameRefusedForTests([&asked](int, const char* name) { return ++asked, std::string(name) == "b.txt"; });
+  for (const bool flag : {true, false}) {
+    SetRenameWithoutReplacingForTests(flag);
+    int error = 0;
+    EXPECT_FALSE(RenameAtWithoutReplacing(at, "a.txt", at, "b.txt", &error));
+    EXPECT_EQ(error, EEXIST);
+  }
+  errno = 0;
+  EXPECT_NE(LinkAt(at, "a.txt", at, "b.txt", 0), 0);
+  EXPECT_EQ(errno, EEXIST);
+  SetNameRefusedForTests(nullptr);
+  SetRenameWithoutReplacingForTests(true);
+  ::close(at);
+  EXPECT_GE(asked, 3);
+  EXPECT_EQ(qzu_test::ReadFileText(d / "a.txt"), "a");
+  EXPECT_FALSE(fs::exists(d / "b.txt"));
+}
+
 }  // namespace
 
 namespace {

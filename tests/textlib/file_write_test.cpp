@@ -212,13 +212,20 @@ TEST(FileReplacement, PlacesOnlyWhenAskedAndNeverOverATakenName) {
   EXPECT_EQ(qzu_test::ReadFileText(taken), "old");
 }
 
-// A move that never replaces, by the rename that refuses to and by the way
-// of file systems without it: to a free name the file leaves its old name,
-// to a taken one nothing changes on either side.
+// A move that never replaces, by the rename that refuses to and by the ways
+// of file systems without it (a second name, or without hard links a look
+// first): to a free name the file leaves its old name, to a taken one
+// nothing changes on either side.
 TEST(MoveWithoutReplacing, NeverReplacesWithTheRenameOrWithoutIt) {
-  for (const bool renameAvailable : {true, false}) {
-    SCOPED_TRACE(renameAvailable ? "renameat2" : "second name, then the first goes");
-    SetRenameWithoutReplacingForTests(renameAvailable);
+  const struct {
+    const char* name;
+    bool renameAvailable, links;
+  } ways[] = {
+      {"renameat2", true, true}, {"second name, then the first goes", false, true}, {"look first", false, false}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    SetRenameWithoutReplacingForTests(way.renameAvailable);
+    SetHardLinksForTests(way.links);
     qzu_test::TempDir dir;
     qzu_test::WriteFile(dir.path() / "from" / "a.txt", {'a'});
     qzu_test::WriteFile(dir.path() / "from" / "b.txt", {'b'});
@@ -236,6 +243,7 @@ TEST(MoveWithoutReplacing, NeverReplacesWithTheRenameOrWithoutIt) {
     EXPECT_EQ(qzu_test::ReadFileText(dir.path() / "to" / "taken.txt"), "t");
   }
   SetRenameWithoutReplacingForTests(true);
+  SetHardLinksForTests(true);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // command line one by one, as the batch would, and prints each result ("1"
 // or "0") on a line of its own as soon as it is known.
 //
-//   qzu_convert_files [--root FOLDER] [--output N] [--hex-raw] [--function NAME] [--memory-mb N] FILE...
+//   qzu_convert_files [--root FOLDER] [--output N] [--hex-raw] [--function NAME] [--memory-mb N] [--no-links]
+//                     [--new-location] [--delete-original] FILE...
 //
 // --root       the batch root (default: none, each file's trees go beside it)
 // --output     position in the output charset list (default 2, UTF-8)
@@ -12,8 +13,13 @@
 //              encode of the text as UTF-8)
 // --memory-mb  the process may use this many MB more than it holds once it
 //              has converted a small text (so every library is loaded)
-// Files are converted in place; the result and backup trees are those of the
-// conversion core.
+// --no-links   act as on a file system that knows neither the rename that
+//              refuses to replace nor hard links (exFAT through FUSE)
+// --new-location     results go to the result tree (新位置保存)
+// --delete-original  with --new-location, each source leaves for the
+//                    backup tree once converted (删除原文件)
+// Files are converted in place unless --new-location says otherwise; the
+// result and backup trees are those of the conversion core.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "app/conversion_core.h"
+#include "platform/file_system_ops.h"
 
 using namespace rg_Ombrine_app;
 
@@ -73,6 +80,13 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--memory-mb" && i + 1 < argc) {
       memoryMb = std::atol(argv[++i]);
+    } else if (arg == "--new-location") {
+      options.saveToNewLocation = true;
+    } else if (arg == "--delete-original") {
+      options.deleteOriginal = true;
+    } else if (arg == "--no-links") {
+      SetRenameWithoutReplacingForTests(false);
+      SetHardLinksForTests(false);
     } else {
       files.push_back(CWString::FromSystemPath(arg));
     }
