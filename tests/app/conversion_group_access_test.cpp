@@ -121,11 +121,21 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
     std::vector<Attempt> allowed;                 // and what must still go through
   };
   // A team tree: W of root, set-group-ID in the team's group, as a shared
-  // folder is.
-  const auto teamTree = [](const fs::path& w) { GiveTo(w, 0, kTeam, 02775); };
-  const auto ownTeamTree = [](const fs::path& w, const char* folder, mode_t mode) {
+  // folder is, holding a folder of root's own group.
+  const auto rootsFolderInTeamTree = [](const char* folder, mode_t mode) {
+    return [folder, mode](const fs::path& w) {
+      GiveTo(w, 0, kTeam, 02775);
+      GiveTo(w / folder, 0, 0, mode);
+      return true;
+    };
+  };
+  // The converter's own team tree, with a file of theirs in root's group
+  // (which they are not in) in an open folder.
+  const auto convertersFileOfRootsGroup = [](const fs::path& w) {
     GiveTo(w, kConverter, kTeam, 02775);
-    GiveTo(w / folder, kConverter, kTeam, mode);
+    GiveTo(w / "open", kConverter, kTeam, 02755);
+    GiveTo(w / "open" / "c.txt", kConverter, 0, 0640);
+    return true;
   };
   const Case cases[] = {
       {"the team tree's folder of another group, in place",
@@ -134,11 +144,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        false,
        false,
        "team/a.txt",
-       [&](const fs::path& w) {
-         teamTree(w);
-         GiveTo(w / "team", 0, 0, 02775);
-         return true;
-       },
+       rootsFolderInTeamTree("team", 02775),
        {{kMember, Try::kRemove, "原文件备份/team/a.txt"}},
        {}},
       {"the team tree's folder of another group, 删除原文件",
@@ -147,11 +153,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        true,
        true,
        "team/a.txt",
-       [&](const fs::path& w) {
-         teamTree(w);
-         GiveTo(w / "team", 0, 0, 02775);
-         return true;
-       },
+       rootsFolderInTeamTree("team", 02775),
        {{kMember, Try::kRemove, "原文件备份/team/a.txt"}},
        {}},
       {"a 750 folder of another group, in the result tree",
@@ -160,11 +162,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        true,
        false,
        "closed/b.txt",
-       [&](const fs::path& w) {
-         teamTree(w);
-         GiveTo(w / "closed", 0, 0, 0750);
-         return true;
-       },
+       rootsFolderInTeamTree("closed", 0750),
        {{kMember, Try::kRead, "转换结果/closed"}},
        {}},
       {"a 640 file of another group in an open folder, in the result tree",
@@ -173,11 +171,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        true,
        false,
        "open/c.txt",
-       [&](const fs::path& w) {
-         ownTeamTree(w, "open", 02755);
-         GiveTo(w / "open" / "c.txt", kConverter, 0, 0640);
-         return true;
-       },
+       convertersFileOfRootsGroup,
        {{kMember, Try::kRead, "转换结果/open/c.txt"}},
        {{kMember, Try::kRead, "转换结果/open"}}},
       {"a 640 file of another group, in place",
@@ -186,11 +180,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        false,
        false,
        "open/c.txt",
-       [&](const fs::path& w) {
-         ownTeamTree(w, "open", 02755);
-         GiveTo(w / "open" / "c.txt", kConverter, 0, 0640);
-         return true;
-       },
+       convertersFileOfRootsGroup,
        {{kMember, Try::kRead, "open/c.txt"}, {kMember, Try::kRead, "原文件备份/open/c.txt"}},
        {{kMember, Try::kRead, "open"}}},
       // Mode 2770, but the group owns nothing: the mask lets in the user
@@ -202,7 +192,7 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
        false,
        "acl/d.txt",
        [&](const fs::path& w) {
-         teamTree(w);
+         GiveTo(w, 0, kTeam, 02775);
          GiveTo(w / "acl", 0, kTeam, 02770);
          return SetFacl("-m u:" + std::to_string(kNamed) + ":rwx,g::---,m::rwx,o::---", w / "acl");
        },
