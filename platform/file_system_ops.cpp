@@ -1,5 +1,6 @@
 #include "platform/file_system_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,9 +9,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/folder_chain.h"
 
@@ -48,6 +53,20 @@ namespace {
 
 std::atomic<bool> g_renameFlag{true};
 std::atomic<bool> g_hardLinks{true};
+std::atomic<int> g_linkError{0};
+
+// The stand-ins of other file systems that are set, one bit each, so that
+// the calls look at a single flag while none is.
+constexpr int kOpenFilesPinned = 1;
+constexpr int kReadingEndsWriting = 2;
+std::atomic<int> g_standIns{0};
+
+bool StandIn(int which) { return (g_standIns.load(std::memory_order_relaxed) & which) != 0; }
+
+void SetStandIn(int which, bool set) {
+  if (set) g_standIns.fetch_or(which, std::memory_order_relaxed);
+  else g_standIns.fetch_and(~which, std::memory_order_relaxed);
+}
 
 std::function<bool(int, const char*)>& NameRefused() {
   static std::function<bool(int, const char*)> hook;
@@ -55,6 +74,68 @@ std::function<bool(int, const char*)>& NameRefused() {
 }
 
 bool Refused(int toFd, const char* to) { return NameRefused() && NameRefused()(toFd, to); }
+
+// Whether a descriptor of this process holds open the regular file that
+// `name` in `folderFd` names, as SMB sees an open file.
+bool HeldOpen(int folderFd, const char* name) {
+  struct stat named {};
+  if (::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) return false;
+  DIR* open = ::opendir("/proc/self/fd");
+  if (!open) return false;
+  bool held = false;
+  while (const dirent* entry = ::readdir(open)) {
+    const int fd = std::atoi(entry->d_name);
+    struct stat st {};
+    if (entry->d_name[0] != '.' && fd != ::dirfd(open) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_dev == named.st_dev && st.st_ino == named.st_ino)
+      held = true;
+  }
+  ::closedir(open);
+  return held;
+}
+
+// Whether a rename of `from` over whatever stands at `to` is refused for an
+// open file (see SetOpenFilesPinnedForTests); errno is then EBUSY.
+bool PinnedRename(int fromFd, const char* from, int toFd, const char* to) {
+  if (!StandIn(kOpenFilesPinned) || (!HeldOpen(fromFd, from) && !HeldOpen(toFd, to))) return false;
+  errno = EBUSY;
+  return true;
+}
+
+// The files opened for reading while writing ends there (see
+// SetReadingEndsWritingForTests), by device and inode.
+struct ReadOpened {
+  std::mutex lock;
+  std::set<std::pair<dev_t, ino_t>> files;
+};
+
+ReadOpened& FilesReadOpened() {
+  static ReadOpened opened;
+  return opened;
+}
+
+// Notes what OpenAt opened as `fd` with `flags`, for the stand-in of
+// SetReadingEndsWritingForTests.
+void NoteOpened(int fd, int flags) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  ReadOpened& opened = FilesReadOpened();
+  std::lock_guard<std::mutex> guard(opened.lock);
+  if ((flags & O_ACCMODE) != O_WRONLY) opened.files.insert({st.st_dev, st.st_ino});
+  else if ((flags & O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE) opened.files.erase({st.st_dev, st.st_ino});
+}
+
+// Whether writes into `fd` no longer go through; errno is then EOPNOTSUPP.
+bool WritingEnded(int fd) {
+  if (!StandIn(kReadingEndsWriting)) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  ReadOpened& opened = FilesReadOpened();
+  std::lock_guard<std::mutex> guard(opened.lock);
+  if (!opened.files.count({st.st_dev, st.st_ino})) return false;
+  errno = EOPNOTSUPP;
+  return true;
+}
 
 // Whether `error`, of a failed renameat2 with RENAME_NOREPLACE, says the file
 // system does not know the flag.
@@ -69,19 +150,37 @@ bool RenameAtByCheck(int fromFd, const char* from, int toFd, const char* to, int
   if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) return SetError(error, EEXIST);
   if (errno != ENOENT) return SetError(error, errno);
   if (Refused(toFd, to)) return SetError(error, EEXIST);
-  if (::renameat(fromFd, from, toFd, to) != 0) return SetError(error, errno);
+  if (RenameAt(fromFd, from, toFd, to) != 0) return SetError(error, errno);
   return true;
 }
 
 }  // namespace
 
-bool NoSecondNameError(int error) {
-  return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+bool NoSecondNameError(int error) { return error != EEXIST && error != ENOENT; }
+
+int OpenAt(int folderFd, const char* name, int flags, mode_t mode) {
+  const int fd = ::openat(folderFd, name, flags, mode);
+  if (fd >= 0 && StandIn(kReadingEndsWriting)) NoteOpened(fd, flags);
+  return fd;
+}
+
+ssize_t WriteOut(int fd, const void* data, size_t size) {
+  if (WritingEnded(fd)) return -1;
+  return ::write(fd, data, size);
+}
+
+ssize_t WriteOutPieces(int fd, const struct iovec* pieces, int count) {
+  if (WritingEnded(fd)) return -1;
+  return ::writev(fd, pieces, count);
 }
 
 int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags) {
   if (!g_hardLinks.load(std::memory_order_relaxed)) {
     errno = EPERM;
+    return -1;
+  }
+  if (const int error = g_linkError.load(std::memory_order_relaxed); error != 0) {
+    errno = error;
     return -1;
   }
   if (Refused(toFd, to)) {
@@ -91,10 +190,24 @@ int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags) {
   return ::linkat(fromFd, from, toFd, to, flags);
 }
 
+int RenameAt(int fromFd, const char* from, int toFd, const char* to) {
+  if (PinnedRename(fromFd, from, toFd, to)) return -1;
+  return ::renameat(fromFd, from, toFd, to);
+}
+
+int UnlinkAt(int folderFd, const char* name, int flags) {
+  if (StandIn(kOpenFilesPinned) && HeldOpen(folderFd, name)) {
+    errno = EBUSY;
+    return -1;
+  }
+  return ::unlinkat(folderFd, name, flags);
+}
+
 bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char* to, int* error) {
   if (g_renameFlag.load(std::memory_order_relaxed)) {
     if (Refused(toFd, to)) return SetError(error, EEXIST);
-    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0) return true;
+    if (!PinnedRename(fromFd, from, toFd, to) && ::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+      return true;
     if (!UnknownRenameFlag(errno)) return SetError(error, errno);
   }
   // A second name fails where anything stands, as the flagged rename does;
@@ -102,9 +215,9 @@ bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char
   // second goes again: the entry is then where it was, as after a failed
   // rename, never under both names as if moved.
   if (LinkAt(fromFd, from, toFd, to, 0) == 0) {
-    if (::unlinkat(fromFd, from, 0) == 0) return true;
+    if (UnlinkAt(fromFd, from, 0) == 0) return true;
     const int failed = errno;
-    ::unlinkat(toFd, to, 0);
+    UnlinkAt(toFd, to, 0);
     return SetError(error, failed);
   }
   if (!NoSecondNameError(errno)) return SetError(error, errno);
@@ -126,6 +239,17 @@ bool RenameWithoutReplacing(const CWString& from, const CWString& to, int* error
 void SetRenameWithoutReplacingForTests(bool available) { g_renameFlag.store(available, std::memory_order_relaxed); }
 
 void SetHardLinksForTests(bool available) { g_hardLinks.store(available, std::memory_order_relaxed); }
+
+void SetHardLinkErrorForTests(int error) { g_linkError.store(error, std::memory_order_relaxed); }
+
+void SetOpenFilesPinnedForTests(bool pinned) { SetStandIn(kOpenFilesPinned, pinned); }
+
+void SetReadingEndsWritingForTests(bool ends) {
+  SetStandIn(kReadingEndsWriting, ends);
+  ReadOpened& opened = FilesReadOpened();
+  std::lock_guard<std::mutex> guard(opened.lock);
+  opened.files.clear();
+}
 
 bool HardLinksAllowed() { return g_hardLinks.load(std::memory_order_relaxed); }
 

@@ -5,6 +5,8 @@
 // the file writer and the backup keeper take a name. Paths go to the system
 // through ToSystemPath. Any thread.
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
 
 #include <functional>
 #include <string>
@@ -41,20 +43,31 @@ bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int
 // name (linkat, which fails where anything stands) after which the first goes,
 // so that for a moment the file has both; a look at the target and then a
 // plain rename, which replaces what comes between the two (the way of FUSE
-// file systems such as exFAT's, and of every folder, which takes no second
+// file systems such as exFAT's and rclone's mount, which refuse a second name
+// as NoSecondNameError tells, and of every folder, which takes no second
 // name). Whichever way, the entry is whole under one name or the other. True
 // on success; else false with the system's error number in `error` when
 // given: EEXIST for a taken name (also where the file system says so of a
 // name it does not hold).
 bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char* to, int* error = nullptr);
 
-// linkat(2), the way every second name of ours is made: through the
-// stand-ins below.
+// The system calls by which the file writer (textlib/file_write.h) makes,
+// writes, names and removes its files, and this file renames and removes
+// them: openat(2), write(2), writev(2), linkat(2), renameat(2), unlinkat(2),
+// each with the system's answer, or a stand-in's below where one is set.
+// Where none is, a look at one flag is all they add.
+int OpenAt(int folderFd, const char* name, int flags, mode_t mode = 0);
+ssize_t WriteOut(int fd, const void* data, size_t size);
+ssize_t WriteOutPieces(int fd, const struct iovec* pieces, int count);
 int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags);
+int RenameAt(int fromFd, const char* from, int toFd, const char* to);
+int UnlinkAt(int folderFd, const char* name, int flags);
 
-// Whether `error`, of a failed linkat, says the file system gives no file a
-// second name (EPERM, ENOTSUP/EOPNOTSUPP, ENOSYS), or none more to this file
-// (EMLINK): the name is then taken by a rename.
+// Whether `error`, of a failed linkat, leaves the name to a rename: every
+// refusal but "the name is taken" (EEXIST) and "nothing to name" (ENOENT).
+// File systems without hard links say so in many ways (EPERM, ENOTSUP,
+// ENOSYS, EIO from rclone's mount), and a file with its most names says
+// EMLINK; an error that is no such refusal fails the rename as well.
 bool NoSecondNameError(int error);
 
 // Stand-ins for file systems other than the one the tests run on. Set them
@@ -68,6 +81,19 @@ void SetHardLinksForTests(bool available);
 // What SetHardLinksForTests last set: a file without a name (O_TMPFILE) can
 // only be named by a link, so without links none is made.
 bool HardLinksAllowed();
+// Not 0: every LinkAt fails with `error`, as rclone's mount answers EIO,
+// while HardLinksAllowed stays true: a file without a name is still made,
+// and its link refused. 0 (the start) ends it.
+void SetHardLinkErrorForTests(int error);
+// true: a regular file that a descriptor of this process holds open is
+// neither renamed (RenameAt, RenameAtWithoutReplacing), replaced by a rename
+// nor removed (UnlinkAt): EBUSY, as SMB refuses it. false (the start) ends it.
+void SetOpenFilesPinnedForTests(bool pinned);
+// true: once OpenAt opens a file for reading, no write (WriteOut,
+// WriteOutPieces) into that file goes through any more: EOPNOTSUPP, as
+// gvfs-fuse ends the write stream of a path another handle opens. A file
+// OpenAt makes afresh starts writable. false (the start) ends it.
+void SetReadingEndsWritingForTests(bool ends);
 // `refused`, when set, is asked before every rename of RenameAtWithoutReplacing
 // and every LinkAt with the target folder and name: true answers EEXIST
 // without touching anything, as a full ntfs-3g volume answers for a name it

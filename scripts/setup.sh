@@ -38,6 +38,12 @@ PACKAGES=(
   # a real exFAT image mounted through FUSE, a file system without hard links
   # (the batch tests mount one where the machine allows)
   exfat-fuse exfatprogs
+  # rclone's mount of a local folder, a FUSE file system that gives no file a
+  # second name (EIO) and waits on a file being written: the batch tests mount
+  # one where the machine allows. fuse3 (fusermount3, which rclone mounts
+  # with) takes the place of the package fuse, whose part exfat-fuse needs it
+  # provides.
+  rclone fuse3
   # setfacl and getfacl, which give the access-rights tests their ACLs
   acl
 )

@@ -17,7 +17,7 @@ std::atomic<long> g_ownerOfNewFiles{-1};
 bool StatusOfNewFileIn(const OpenedFolder& folder, struct stat& made) {
 #if defined(O_TMPFILE)
   // Nothing can see or take a file without a name, and nothing is left of it.
-  const int unnamed = ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  const int unnamed = UnnamedFilesAllowed() ? OpenAt(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
   if (unnamed >= 0) {
     const bool seen = ::fstat(unnamed, &made) == 0;
     ::close(unnamed);
@@ -28,8 +28,10 @@ bool StatusOfNewFileIn(const OpenedFolder& folder, struct stat& made) {
   const int fd = OpenHiddenTemporary(folder, 0600, name);
   if (fd < 0) return false;
   const bool seen = ::fstat(fd, &made) == 0;
-  ::unlinkat(folder.Fd(), name.c_str(), 0);
+  // Closed before it is removed: SMB removes no open file, and rclone's
+  // mount writes one removed while open back when it is closed.
   ::close(fd);
+  RemoveHiddenTemporary(folder, name);
   return seen;
 }
 

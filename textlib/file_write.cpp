@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "common/scratch_buffer.h"
 #include "platform/file_system_ops.h"
@@ -31,7 +32,7 @@ constexpr char kTagDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLM
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = WriteOut(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -47,7 +48,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 bool WriteBoth(int fd, const uint8_t* a, size_t aSize, const uint8_t* b, size_t bSize) {
   while (aSize > 0) {
     iovec pieces[2] = {{const_cast<uint8_t*>(a), aSize}, {const_cast<uint8_t*>(b), bSize}};
-    const ssize_t n = ::writev(fd, pieces, 2);
+    const ssize_t n = WriteOutPieces(fd, pieces, 2);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -148,11 +149,43 @@ std::string TemporaryName() {
   return name;
 }
 
+// The names of the temporaries this process made and has not yet named or
+// removed: its own sweeps pass them by, so that a writer's temporary is never
+// opened by another handle of the same process (gvfs-fuse ends the writing of
+// a file another handle opens; rclone makes that open wait 5 s on a file
+// being written). A name is noted before its file is made, so that a sweep
+// that lists the file finds the name noted.
+class OwnTemporaries {
+ public:
+  void Note(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_names.insert(name);
+  }
+  void Forget(const std::string& name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_names.erase(name);
+  }
+  bool Holds(const char* name) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_names.count(name) != 0;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::unordered_set<std::string> m_names;
+};
+
+OwnTemporaries& OwnTemporaryNames() {
+  static OwnTemporaries names;
+  return names;
+}
+
 // Removes the temporaries in `folder` (whose path is `path`) that no writer
 // holds locked: a writer that died (killed, crashed, cut off by a power cut)
 // left them. Each folder once per process, which is enough, as a crash only
 // leaves temporaries behind for the next run. A folder this writer has just
-// made holds none left from before (`made`): it is only noted as swept.
+// made holds none left from before (`made`): it is only noted as swept. This
+// process's own temporaries are not even opened.
 void RemoveStaleTemporaries(const OpenedFolder& folder, const std::string& path, bool made) {
   static std::mutex lock;
   static std::unordered_set<std::string> swept;
@@ -165,39 +198,83 @@ void RemoveStaleTemporaries(const OpenedFolder& folder, const std::string& path,
   if (!dir) return;
   const int dirFd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
-    if (!IsTemporaryName(entry->d_name)) continue;
-    const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!IsTemporaryName(entry->d_name) || OwnTemporaryNames().Holds(entry->d_name)) continue;
+    const int fd = OpenAt(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held{}, named{};
     // A writer at work holds its lock; the name must still be this file.
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-        ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named) &&
-        S_ISREG(named.st_mode))
-      ::unlinkat(dirFd, entry->d_name, 0);
+    const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                       ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       SameFile(held, named) && S_ISREG(named.st_mode);
+    // Closed before it is removed: SMB refuses to remove an open file, and
+    // rclone's mount writes a file removed while open back when it is
+    // closed. A writer of another process may make and lock its temporary
+    // between the two, or close its temporary to name it: it then finds its
+    // temporary gone and writes it again (see FileReplacement).
     ::close(fd);
+    if (stale) UnlinkAt(dirFd, entry->d_name, 0);
   }
   ::closedir(dir);
 }
 
 // Opens a new temporary in `folder` (whose path is `path`) with permission
-// bits `mode` (the umask applies), locked for as long as it stays open.
+// bits `mode` (the umask applies), locked for as long as it stays open, and
+// gives its name to `temp`; `temp` stays as it was on failure. The folder is
+// swept first.
 int OpenTemporary(const OpenedFolder& folder, const std::string& path, mode_t mode, std::string& temp, bool made) {
-  const int fd = OpenHiddenTemporary(folder, mode, temp);
-  if (fd >= 0) RemoveStaleTemporaries(folder, path, made);
+  RemoveStaleTemporaries(folder, path, made);
+  std::string name;
+  const int fd = OpenHiddenTemporary(folder, mode, name);
+  if (fd >= 0) temp = std::move(name);
   return fd;
 }
 
 std::atomic<bool> g_unnamedFilesAllowed{true};
 
+// The file systems (by device) where a file without a name was made but its
+// link was refused: no more files without a name are made there, as each
+// would only be written twice.
+struct UnnamedRefused {
+  std::atomic<bool> any{false};
+  std::mutex lock;
+  std::unordered_set<dev_t> devices;
+};
+
+UnnamedRefused& FileSystemsRefusingUnnamed() {
+  static UnnamedRefused refused;
+  return refused;
+}
+
+bool UnnamedFilesNamedIn(const OpenedFolder& folder) {
+  UnnamedRefused& refused = FileSystemsRefusingUnnamed();
+  if (!refused.any.load(std::memory_order_relaxed)) return true;
+  struct stat st{};
+  if (!folder.Status(st)) return false;
+  std::lock_guard<std::mutex> guard(refused.lock);
+  return refused.devices.count(st.st_dev) == 0;
+}
+
+void NoteUnnamedRefusedIn(const OpenedFolder& folder) {
+  struct stat st{};
+  if (!folder.Status(st)) return;
+  UnnamedRefused& refused = FileSystemsRefusingUnnamed();
+  std::lock_guard<std::mutex> guard(refused.lock);
+  refused.devices.insert(st.st_dev);
+  refused.any.store(true, std::memory_order_relaxed);
+}
+
 // Opens a new file without a name in `folder` (O_TMPFILE): nothing can see
 // or take it, and a crash leaves nothing behind. -1 where the file system
-// has no such files (the caller then takes a named temporary).
+// has no such files, or refused to name one (the caller then takes a named
+// temporary).
 int OpenUnnamed(const OpenedFolder& folder, const std::string& path, mode_t mode, bool made) {
 #if defined(O_TMPFILE)
   // The name is given through /proc; without it, only named temporaries.
   static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
-  if (!canLink || !g_unnamedFilesAllowed.load(std::memory_order_relaxed) || !HardLinksAllowed()) return -1;
-  const int fd = ::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (!canLink || !g_unnamedFilesAllowed.load(std::memory_order_relaxed) || !HardLinksAllowed() ||
+      !UnnamedFilesNamedIn(folder))
+    return -1;
+  const int fd = OpenAt(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   // Temporaries that crashed writers left here before still go.
   if (fd >= 0) RemoveStaleTemporaries(folder, path, made);
   return fd;
@@ -229,8 +306,10 @@ std::function<bool()>& BeforeReplacing() {
 int OpenHiddenTemporary(const OpenedFolder& folder, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName();
-    const int fd = ::openat(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    OwnTemporaryNames().Note(name);
+    const int fd = OpenAt(folder.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
+      OwnTemporaryNames().Forget(name);
       if (errno == EEXIST || errno == EINTR) continue;
       return -1;
     }
@@ -240,20 +319,37 @@ int OpenHiddenTemporary(const OpenedFolder& folder, mode_t mode, std::string& na
     struct stat held{};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0) return fd;
     ::close(fd);
+    OwnTemporaryNames().Forget(name);
   }
   return -1;
 }
 
+void RemoveHiddenTemporary(const OpenedFolder& folder, const std::string& name) {
+  UnlinkAt(folder.Fd(), name.c_str(), 0);
+  OwnTemporaryNames().Forget(name);
+}
+
 FileReplacement::~FileReplacement() { Discard(); }
 
-void FileReplacement::Discard() {
+void FileReplacement::CloseNewFile() {
   if (m_fd < 0) return;
-  if (!m_temp.empty()) ::unlinkat(m_folder.Fd(), m_temp.c_str(), 0);
   ::close(m_fd);
   m_fd = -1;
 }
 
-bool FileReplacement::Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
+void FileReplacement::Discard() {
+  CloseNewFile();
+  if (!m_temp.empty()) RemoveHiddenTemporary(m_folder, m_temp);
+  m_temp.clear();
+  m_written = false;
+}
+
+void FileReplacement::TemporaryNamed() {
+  OwnTemporaryNames().Forget(m_temp);
+  m_temp.clear();
+}
+
+bool FileReplacement::Write(const CWString& path, std::function<bool(const FileByteSink&)> produce,
                             const CWString& like) {
   Discard();
   // A zero unit would end the name early at the system call and write some
@@ -268,11 +364,11 @@ bool FileReplacement::Write(const CWString& path, const std::function<bool(const
   std::string likePath = like.ToSystemPath();
   // (The target itself as its own model is the old file, already looked at.)
   const bool hasLike = !like.IsEmpty() && like != path && FollowOwnLinks(likePath, liked) == LinkedEntry::Found;
-  const AccessListOf likedAcl = [likePath] { return AccessListAt(likePath); };
-  return WriteTo(target, hadOld ? &old : nullptr, hasLike ? &liked : nullptr, likedAcl, produce);
+  AccessListOf likedAcl = [likePath] { return AccessListAt(likePath); };
+  return WriteTo(target, hadOld ? &old : nullptr, hasLike ? &liked : nullptr, std::move(likedAcl), std::move(produce));
 }
 
-bool FileReplacement::Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
+bool FileReplacement::Write(const CWString& path, std::function<bool(const FileByteSink&)> produce,
                             const KnownFileStatus& known) {
   Discard();
   if (path.IsEmpty() || path.View().find(u'\0') != std::u16string_view::npos) return false;
@@ -287,11 +383,11 @@ bool FileReplacement::Write(const CWString& path, const std::function<bool(const
     old = known.target;
     hadOld = true;
   }
-  return WriteTo(target, hadOld ? &old : nullptr, known.model, known.modelAcl, produce);
+  return WriteTo(target, hadOld ? &old : nullptr, known.model, known.modelAcl, std::move(produce));
 }
 
 bool FileReplacement::WriteTo(const std::string& target, const struct stat* old, const struct stat* liked,
-                              const AccessListOf& likedAcl, const std::function<bool(const FileByteSink&)>& produce) {
+                              AccessListOf likedAcl, std::function<bool(const FileByteSink&)> produce) {
   // A link here is one that may not be followed: the new file replaces the
   // link, and nothing of what it names is looked at or taken.
   const bool foreignLink = old && S_ISLNK(old->st_mode);
@@ -302,11 +398,12 @@ bool FileReplacement::WriteTo(const std::string& target, const struct stat* old,
   m_folder = OpenFolderOf(target, m_name, kFolderMadeWhenMissing, &m_madeFolder);
   if (!m_folder.IsOpen()) return false;
   m_folderPath = FolderOf(target);
-  return WriteHere(old, liked, likedAcl, produce);
+  KeepWhatIsWritten(old, liked, std::move(likedAcl), std::move(produce));
+  return WriteHere(KeptOld(), KeptLiked(), m_likedAcl, m_produce);
 }
 
 bool FileReplacement::WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
-                               const std::function<bool(const FileByteSink&)>& produce, const struct stat* model,
+                               std::function<bool(const FileByteSink&)> produce, const struct stat* model,
                                const AccessListOf& modelAcl) {
   Discard();
   m_folder = folder;
@@ -314,7 +411,18 @@ bool FileReplacement::WriteNew(const OpenedFolder& folder, const std::string& fo
   m_folderPath = folderPath;
   m_name = name;
   m_madeFolder = false;
-  return WriteHere(nullptr, model, modelAcl, produce);
+  KeepWhatIsWritten(nullptr, model, modelAcl, std::move(produce));
+  return WriteHere(KeptOld(), KeptLiked(), m_likedAcl, m_produce);
+}
+
+void FileReplacement::KeepWhatIsWritten(const struct stat* old, const struct stat* liked, AccessListOf likedAcl,
+                                        std::function<bool(const FileByteSink&)> produce) {
+  m_hasOld = old != nullptr;
+  if (old) m_old = *old;
+  m_hasLiked = liked != nullptr;
+  if (liked) m_liked = *liked;
+  m_likedAcl = std::move(likedAcl);
+  m_produce = std::move(produce);
 }
 
 bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked, const AccessListOf& likedAcl,
@@ -334,7 +442,6 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   const mode_t created =
       model ? (model->st_mode & (S_IRWXU | S_IRWXO)) | (model->st_mode & (model->st_mode << 3) & S_IRWXG) : 0666;
   m_targetMissing = old == nullptr;
-  m_temp.clear();
   int fd = OpenUnnamed(m_folder, m_folderPath, created, m_madeFolder);
   if (fd < 0) fd = OpenTemporary(m_folder, m_folderPath, created, m_temp, m_madeFolder);
   if (fd < 0) return false;
@@ -352,64 +459,108 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   // A full disk may only show at the flush to the device.
   ok = ok && ::fsync(fd) == 0;
   if (!ok) Discard();
+  m_written = ok;
   return ok;
+}
+
+bool FileReplacement::WriteAgain() {
+  Discard();
+  return WriteHere(KeptOld(), KeptLiked(), m_likedAcl, m_produce);
+}
+
+bool FileReplacement::MayWriteAgain(int error, int attempt) {
+  // Twice at most: a sweep of another run takes a temporary once, and what
+  // fails a third time fails for another reason.
+  constexpr int kMostWritesAgain = 2;
+  if (attempt >= kMostWritesAgain) return false;
+  // A file without a name the file system made but will not name: named
+  // temporaries from now on, on that file system.
+  if (m_temp.empty() && m_fd >= 0) {
+    if (error == 0 || !NoSecondNameError(error)) return false;
+    NoteUnnamedRefusedIn(m_folder);
+    return true;
+  }
+  // A temporary gone, and nothing else (the folder itself is still there).
+  struct stat st{};
+  return error == ENOENT && !m_temp.empty() &&
+         ::fstatat(m_folder.Fd(), m_temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+}
+
+bool FileReplacement::TakeFreeName(const std::string& name, int& error) {
+  if (m_temp.empty()) {
+    if (LinkDescriptor(m_fd, m_folder, name)) return true;
+    error = errno;
+    return false;
+  }
+  // Closed before it takes its name, as SMB renames no open file.
+  CloseNewFile();
+  bool existed = false;
+  if (MoveWithoutReplacing(m_folder, m_temp, m_folder, name, existed)) {
+    TemporaryNamed();
+    return true;
+  }
+  error = errno;
+  return false;
+}
+
+bool FileReplacement::NameUnnamedFile(int& error) {
+  // Locked like a named temporary, so that no other run's sweep takes it
+  // while it is open.
+  if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) return false;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = TemporaryName();
+    OwnTemporaryNames().Note(name);
+    if (LinkDescriptor(m_fd, m_folder, name)) {
+      m_temp = name;
+      return true;
+    }
+    error = errno;
+    OwnTemporaryNames().Forget(name);
+    if (error != EEXIST) return false;
+  }
+  return false;
+}
+
+bool FileReplacement::ReplaceTarget(int& error) {
+  // A file without a name first takes a temporary name beside the target,
+  // so that the rename below replaces the target in one step.
+  if (m_temp.empty() && !NameUnnamedFile(error)) return false;
+  // Closed before the rename, as SMB renames no open file. Until the rename
+  // a crash leaves the old file, whole.
+  CloseNewFile();
+  if (BeforeReplacing() && !BeforeReplacing()()) return false;
+  if (RenameAt(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
+    error = errno;
+    return false;
+  }
+  TemporaryNamed();
+  return true;
 }
 
 bool FileReplacement::Commit(FolderFlushes* later) {
   m_nameTaken = false;
-  if (m_fd < 0) return false;
-  // Where nothing stood at the target, the new file takes the name only if
-  // it is still free, in one call that fails where anything stands there
-  // now: what came meanwhile was never looked at by the caller, so it is
-  // not replaced. This is also how a caller that knew the name to be free
-  // without looking learns otherwise.
-  if (m_targetMissing) {
-    bool existed = false;
-    const bool placed = m_temp.empty() ? LinkDescriptor(m_fd, m_folder, m_name)
-                                       : MoveWithoutReplacing(m_folder, m_temp, m_folder, m_name, existed);
-    if (placed) {
-      m_temp.clear();
+  if (!m_written) return false;
+  for (int attempt = 0;; ++attempt) {
+    int error = 0;
+    // Where nothing stood at the target, the new file takes the name only if
+    // it is still free, in one call that fails where anything stands there
+    // now: what came meanwhile was never looked at by the caller, so it is
+    // not replaced. This is also how a caller that knew the name to be free
+    // without looking learns otherwise.
+    if (m_targetMissing ? TakeFreeName(m_name, error) : ReplaceTarget(error)) {
       FinishCommit(later);
       return true;
     }
-    m_nameTaken = m_temp.empty() ? errno == EEXIST : existed;
-    Discard();
-    return false;
+    m_nameTaken = m_targetMissing && error == EEXIST;
+    if (m_nameTaken || !MayWriteAgain(error, attempt) || !WriteAgain()) break;
   }
-  // A file without a name first takes a temporary name beside the target,
-  // locked like a named temporary, so that the rename below replaces the
-  // target in one step.
-  if (m_temp.empty()) {
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      Discard();
-      return false;
-    }
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-      const std::string name = TemporaryName();
-      if (LinkDescriptor(m_fd, m_folder, name)) temp = name;
-      else if (errno != EEXIST) break;
-    }
-    if (temp.empty()) {
-      Discard();
-      return false;
-    }
-    m_temp = temp;
-  }
-  // The lock is held until the file has its name: until then a crash leaves
-  // the old file, whole.
-  if ((BeforeReplacing() && !BeforeReplacing()()) ||
-      ::renameat(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
-    Discard();
-    return false;
-  }
-  FinishCommit(later);
-  return true;
+  Discard();
+  return false;
 }
 
 void FileReplacement::FinishCommit(FolderFlushes* later) {
-  ::close(m_fd);
-  m_fd = -1;
+  CloseNewFile();
+  m_written = false;
   // The name is in place; a folder that cannot be flushed (some file
   // systems refuse) does not make it undone.
   if (later) later->NoteNameIn(m_folder, m_folderPath);
@@ -418,19 +569,19 @@ void FileReplacement::FinishCommit(FolderFlushes* later) {
 
 bool FileReplacement::CommitWithoutReplacing(const CWString& path, bool& existed) {
   existed = false;
-  if (m_fd < 0 || path.View().find(u'\0') != std::u16string_view::npos) return false;
+  if (!m_written || path.View().find(u'\0') != std::u16string_view::npos) return false;
   const std::string name = PathFileName(path).ToSystemPath();
-  if (m_temp.empty()) {
-    if (!LinkDescriptor(m_fd, m_folder, name)) {
-      existed = errno == EEXIST;
+  for (int attempt = 0;; ++attempt) {
+    int error = 0;
+    if (TakeFreeName(name, error)) break;
+    existed = error == EEXIST;
+    if (existed || !MayWriteAgain(error, attempt) || !WriteAgain()) {
+      errno = error;
       return false;
     }
-  } else if (!MoveWithoutReplacing(m_folder, m_temp, m_folder, name, existed)) {
-    return false;
   }
-  m_temp.clear();
-  ::close(m_fd);
-  m_fd = -1;
+  CloseNewFile();
+  m_written = false;
   FlushFolder(m_folder);
   return true;
 }
@@ -459,7 +610,16 @@ int WriteFileBytes(const CWString& path, const CQzuMem& data) {
   return WriteFileFrom(path, [&data](const FileByteSink& sink) { return sink(data.GetData(), data.GetSize()); });
 }
 
-void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed); }
+void SetUnnamedFilesAllowed(bool allowed) {
+  g_unnamedFilesAllowed.store(allowed, std::memory_order_relaxed);
+  if (!allowed) return;
+  UnnamedRefused& refused = FileSystemsRefusingUnnamed();
+  std::lock_guard<std::mutex> guard(refused.lock);
+  refused.devices.clear();
+  refused.any.store(false, std::memory_order_relaxed);
+}
+
+bool UnnamedFilesAllowed() { return g_unnamedFilesAllowed.load(std::memory_order_relaxed); }
 
 void SetBeforeReplacingForTests(std::function<bool()> hook) { BeforeReplacing() = std::move(hook); }
 

@@ -73,11 +73,26 @@ class FolderFlushes {
 // target's name is taken from it as RenameAtWithoutReplacing takes a name
 // (platform/file_system_ops.h). A temporary is hidden in the target's
 // folder (".qzu-write-" and eight letters or digits) and locked by its
-// writer until it is in place or removed; the first write of a process into
-// a folder removes the temporaries there that no running writer holds (a
-// crash leaves them), and folder listings never show them; a folder the
-// write made itself has none to remove. Not shared between threads; any
-// number of them may work at once.
+// writer while it is open; the first write of a process into a folder
+// removes the temporaries there that no running writer holds (a crash leaves
+// them), never opening one of this process's own, and folder listings never
+// show them; a folder the write made itself has none to remove.
+//
+// Network shares and FUSE file systems: a temporary is written, flushed to
+// the disk and closed before it takes its name, and closed before it is
+// removed, as SMB renames and removes no open file and rclone's mount writes
+// a file removed while open back when it is closed. A closed temporary holds
+// no lock, so another process's sweep may take it before the rename (so may
+// one that opened it before its writer locked it, as a sweep closes it
+// before removing it, and one on another machine, which no lock reaches):
+// the writer then finds its temporary gone and writes it once more from
+// `produce`, twice at most. A file without a name whose link the file system
+// refuses (anything but EEXIST and ENOENT) is written again under a
+// temporary name, and no more files without a name are made on that file
+// system. So the result appears under its name only whole, and `produce`
+// may be called again by Commit or CommitWithoutReplacing: what it and the
+// model's ACL reader refer to must stay until then. Not shared between
+// threads; any number of them may work at once.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -100,18 +115,17 @@ class FileReplacement {
   // links lead) is reached only through a link that may not be followed,
   // when a write fails or `produce` returns false. An empty path, or one
   // holding a zero unit, gives false.
-  bool Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
+  bool Write(const CWString& path, std::function<bool(const FileByteSink&)> produce,
              const CWString& like = CWString());
   // The same where the caller has just looked at the target and the model
   // file itself.
-  bool Write(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,
-             const KnownFileStatus& known);
+  bool Write(const CWString& path, std::function<bool(const FileByteSink&)> produce, const KnownFileStatus& known);
   // Writes a new file for the free name `name` in `folder` (whose path is
   // `folderPath`), held as it is instead of being reached again by a path;
   // the new file takes the permission bits and owner of `model` when given.
   // It is put in place with CommitWithoutReplacing.
   bool WriteNew(const OpenedFolder& folder, const std::string& folderPath, const std::string& name,
-                const std::function<bool(const FileByteSink&)>& produce, const struct stat* model,
+                std::function<bool(const FileByteSink&)> produce, const struct stat* model,
                 const AccessListOf& modelAcl = nullptr);
   // Puts the written file in place of the target, replacing what was there
   // when the write began, and flushes the folder so that the change survives
@@ -130,15 +144,37 @@ class FileReplacement {
   bool CommitWithoutReplacing(const CWString& path, bool& existed);
 
  private:
+  // Drops the new file: closed, and then its temporary removed.
   void Discard();
+  void CloseNewFile();
+  // The temporary has taken its name: it is no longer this writer's.
+  void TemporaryNamed();
   void FinishCommit(FolderFlushes* later);
-  bool WriteTo(const std::string& target, const struct stat* old, const struct stat* model,
-               const AccessListOf& modelAcl, const std::function<bool(const FileByteSink&)>& produce);
+  bool WriteTo(const std::string& target, const struct stat* old, const struct stat* model, AccessListOf modelAcl,
+               std::function<bool(const FileByteSink&)> produce);
+  // Keeps what the new file is made from, so that it can be made again.
+  void KeepWhatIsWritten(const struct stat* old, const struct stat* model, AccessListOf modelAcl,
+                         std::function<bool(const FileByteSink&)> produce);
+  const struct stat* KeptOld() const { return m_hasOld ? &m_old : nullptr; }
+  const struct stat* KeptLiked() const { return m_hasLiked ? &m_liked : nullptr; }
   // The write into m_folder, held already.
   bool WriteHere(const struct stat* old, const struct stat* model, const AccessListOf& modelAcl,
                  const std::function<bool(const FileByteSink&)>& produce);
+  // The new file made once more from what was kept.
+  bool WriteAgain();
+  // Whether the failure `error` of the naming attempt `attempt` is mended by
+  // writing the file again: a temporary gone (another run's sweep took it),
+  // or a file without a name whose link the file system refused.
+  bool MayWriteAgain(int error, int attempt);
+  // One attempt each: the new file takes the free name `name`; a file
+  // without a name takes a temporary name; the new file replaces the target.
+  // False with the system's error number in `error` (0 where none tells).
+  bool TakeFreeName(const std::string& name, int& error);
+  bool NameUnnamedFile(int& error);
+  bool ReplaceTarget(int& error);
 
-  int m_fd = -1;
+  int m_fd = -1;             // the new file while it is open
+  bool m_written = false;    // the new file is whole, and neither in place nor dropped
   OpenedFolder m_folder;     // the target's folder
   std::string m_folderPath;  // its path
   std::string m_name;        // the target's name in it
@@ -146,6 +182,11 @@ class FileReplacement {
   bool m_targetMissing = false;  // nothing stood at the target when the write began
   bool m_nameTaken = false;
   bool m_madeFolder = false;
+  // What the new file is made from (see KeepWhatIsWritten).
+  struct stat m_old {}, m_liked {};
+  bool m_hasOld = false, m_hasLiked = false;
+  AccessListOf m_likedAcl;
+  std::function<bool(const FileByteSink&)> m_produce;
 };
 
 // Writes the file at `path` in one FileReplacement: 1 only when every byte
@@ -170,15 +211,23 @@ bool MoveWithoutReplacing(const OpenedFolder& fromFolder, const std::string& fro
 // A new empty file in `folder`, with permission bits `mode` (the umask
 // applies), under a hidden temporary name of the kind a FileReplacement
 // writes (`name`), locked while it stays open: no sweep of stale temporaries
-// takes it meanwhile, and one a crash leaves is swept. The caller removes
-// it. -1 on failure.
+// takes it meanwhile (and this process's own sweeps never open it), and one
+// a crash leaves is swept. The caller closes it and then removes it with
+// RemoveHiddenTemporary. -1 on failure.
 int OpenHiddenTemporary(const OpenedFolder& folder, mode_t mode, std::string& name);
+// Removes the closed temporary `name` that OpenHiddenTemporary made in
+// `folder`.
+void RemoveHiddenTemporary(const OpenedFolder& folder, const std::string& name);
 
-// For tests: false makes every FileReplacement take a named temporary, as on
-// a file system without files that have no name; true (the start) tries a
-// file without a name first, unless SetHardLinksForTests(false) holds, as it
-// could never be named then. Set it while no write is under way.
+// For tests: false makes every FileReplacement, and the owner probe of
+// textlib/file_ownership.h, take a named temporary, as on a file system
+// without files that have no name; true (the start) tries a file without a
+// name first, unless SetHardLinksForTests(false) holds, as a FileReplacement
+// could never name it then, and forgets the file systems that refused to
+// name one. Set it while no write is under way.
 void SetUnnamedFilesAllowed(bool allowed);
+// What SetUnnamedFilesAllowed last set.
+bool UnnamedFilesAllowed();
 
 // For tests: `hook`, when set, runs just before a FileReplacement puts its
 // file in place over an existing target; when it answers false the commit

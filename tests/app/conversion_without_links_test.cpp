@@ -8,10 +8,8 @@
 // and runs made again, every file right and nothing lost or added.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,141 +23,25 @@
 #include <vector>
 
 #include "app/conversion_core.h"
+#include "batch_tree_runs.h"
 #include "conversion_fakes.h"
 #include "platform/file_system_ops.h"
+#include "program_runs.h"
 #include "test_support.h"
 #include "textlib/file_ownership.h"
-#include "textlib/file_write.h"
 
 using namespace rg_Ombrine_app;
+using qzu_test::BatchMode;
+using qzu_test::FilesBelow;
+using qzu_test::kBatchModes;
+using qzu_test::OnPath;
+using qzu_test::PlayedFileSystem;
+using qzu_test::Ran;
+using qzu_test::RunBatchTwice;
+using qzu_test::RunProgram;
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
-
-// A small tree of texts, each with what it becomes in UTF-8 without a mark:
-// GBK with CRLF, UTF-8 already, UTF-16LE with a mark, ASCII; Chinese names,
-// three levels.
-struct TreeText {
-  const char* path;
-  std::string bytes, converted;
-};
-const TreeText kTreeTexts[] = {
-    {"a.txt", qzu_test::BytesOfHex("D6D0 CEC4 0D0A CEC4 D7D6"),
-     qzu_test::BytesOfHex("E4B8AD E69687 0D0A E69687 E5AD97")},
-    {"子目录/b.txt", qzu_test::kChineseInUtf8, qzu_test::kChineseInUtf8},
-    {"子目录/深/c.txt", qzu_test::BytesOfHex("FFFE 2D4E 8765"), qzu_test::kChineseInUtf8},
-    {"子目录/深/d.txt", "plain\r\n", "plain\r\n"},
-};
-
-// Every entry below `root` that is not a folder, by relative path: a file
-// with its bytes, anything else as "(not a file)". Hidden names count too,
-// so that a temporary left behind shows.
-std::map<std::string, std::string> FilesBelow(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    if (it->is_directory() && !it->is_symlink()) continue;
-    const std::string name = it->path().lexically_relative(root).string();
-    files[name] = it->is_regular_file() && !it->is_symlink() ? qzu_test::ReadFileText(it->path()) : "(not a file)";
-  }
-  return files;
-}
-
-// How a batch writes, and the tree it leaves from kTreeTexts.
-struct BatchMode {
-  const char* name;
-  bool newLocation, deleteOriginal;
-};
-const BatchMode kBatchModes[] = {
-    {"新位置保存", true, false},
-    {"in place", false, false},
-    {"新位置保存, 删除原文件", true, true},
-};
-
-std::map<std::string, std::string> ExpectedAfter(const BatchMode& mode) {
-  std::map<std::string, std::string> files;
-  for (const TreeText& t : kTreeTexts) {
-    if (mode.newLocation) {
-      files[std::string("转换结果/") + t.path] = t.converted;
-      if (mode.deleteOriginal) files[std::string("原文件备份/") + t.path] = t.bytes;
-      else files[t.path] = t.bytes;
-    } else {
-      files[t.path] = t.converted;
-      // A text already in the output charset is left as it is, and kept no copy.
-      if (t.converted != t.bytes) files[std::string("原文件备份/") + t.path] = t.bytes;
-    }
-  }
-  return files;
-}
-
-// Puts the originals of kTreeTexts under `root` as new files, as copying them
-// back does.
-void LayOutTexts(const fs::path& root) {
-  for (const TreeText& t : kTreeTexts) {
-    const fs::path p = root / fs::u8path(t.path);
-    fs::remove(p);
-    qzu_test::WriteFileText(p, t.bytes);
-  }
-}
-
-// Converts every text of kTreeTexts under `root` (the batch root) in `mode`,
-// then again over the originals put back, and says what went wrong; empty
-// when every file is right, nothing is lost and the second run added
-// nothing. `settle` runs after each run (a one-owner file system played by
-// handing everything to its owner).
-std::string RunBatchTwice(const fs::path& root, const BatchMode& mode,
-                          const std::function<void(const fs::path&)>& settle = nullptr) {
-  std::string wrong;
-  LayOutTexts(root);
-  if (settle) settle(root);
-  const std::map<std::string, std::string> expected = ExpectedAfter(mode);
-  for (int run = 1; run <= 2; ++run) {
-    const std::string said = std::string(mode.name) + ", run " + std::to_string(run) + ": ";
-    // The run after the first meets what it wrote, and the originals again.
-    if (run > 1 && (mode.deleteOriginal || !mode.newLocation)) LayOutTexts(root);
-    if (run > 1 && settle) settle(root);
-    qzu_test::CoreRig rig;
-    rig.batchRoot = CWString::FromSystemPath(root.string());
-    rig.options.outputCharsetIndex = 2;  // UTF-8
-    rig.options.stripBom = true;
-    rig.options.saveToNewLocation = mode.newLocation;
-    rig.options.deleteOriginal = mode.deleteOriginal;
-    for (const TreeText& t : kTreeTexts) {
-      CWString text, result;
-      rig.core.ConvertOne(result, CWString::FromSystemPath((root / fs::u8path(t.path)).string()), 4, 1, text, false);
-      if (result != CWString(u"1")) wrong += said + t.path + " gave " + result.ToUtf8() + "; ";
-      if (rig.core.SourceStayed()) wrong += said + t.path + " stayed; ";
-    }
-    if (settle) settle(root);
-    const std::map<std::string, std::string> files = FilesBelow(root);
-    for (const auto& [name, bytes] : expected) {
-      const auto at = files.find(name);
-      if (at == files.end()) wrong += said + name + " is missing; ";
-      else if (at->second != bytes) wrong += said + name + " holds other bytes; ";
-    }
-    for (const auto& entry : files)
-      if (!expected.count(entry.first)) wrong += said + "more: " + entry.first + "; ";
-  }
-  return wrong;
-}
-
-// The file system the stand-ins play for as long as this lives.
-class PlayedFileSystem {
- public:
-  PlayedFileSystem(bool flaggedRename, bool hardLinks) {
-    SetRenameWithoutReplacingForTests(flaggedRename);
-    SetHardLinksForTests(hardLinks);
-  }
-  ~PlayedFileSystem() {
-    SetRenameWithoutReplacingForTests(true);
-    SetHardLinksForTests(true);
-    SetNameRefusedForTests(nullptr);
-    SetOwnerOfNewFilesForTests(-1);
-  }
-  PlayedFileSystem(const PlayedFileSystem&) = delete;
-  PlayedFileSystem& operator=(const PlayedFileSystem&) = delete;
-};
 
 // A file system that knows neither the flagged rename nor hard links (so
 // that no file without a name can be named either) takes every result and
@@ -261,46 +143,6 @@ TEST(OneOwnerForEveryFile, ARunMadeAgainAddsNoCopies) {
       EXPECT_EQ(RunBatchTwice(root, mode, [](const fs::path& r) { HandAllTo(r, qzu_test::kNobody); }), "");
     }
   }
-}
-
-// A program that ran and what it said.
-struct Ran {
-  int status = -1;
-  std::string output;
-};
-
-// Runs `argv` (a program on the PATH first) with its output and errors in one
-// text, which goes through a file beside `scratch`: a daemon the program
-// leaves (a FUSE driver does) keeps what it was given open, so a pipe would
-// never end.
-Ran RunProgram(const std::vector<std::string>& argv, const fs::path& scratch) {
-  Ran ran;
-  const fs::path output = scratch.string() + ".out";
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started) return ran;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  ran.output = qzu_test::ReadFileText(output);
-  fs::remove(output);
-  return ran;
-}
-
-bool OnPath(const char* program) {
-  for (const char* folder : {"/usr/sbin", "/sbin", "/usr/bin", "/bin"})
-    if (::access((std::string(folder) + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 // A small exFAT image on a loop device, mounted through its FUSE driver with

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/file_system_ops.h"
@@ -171,6 +172,41 @@ TEST(RenameAtWithoutReplacing, StandInsAnswerAsTheFileSystemsTheyPlay) {
   EXPECT_GE(asked, 3);
   EXPECT_EQ(qzu_test::ReadFileText(d / "a.txt"), "a");
   EXPECT_FALSE(fs::exists(d / "b.txt"));
+}
+
+// A second name made whose first name may not go (another user's file in a
+// shared folder that keeps each user's entries, as /tmp does): the second
+// name goes again, so that the file stays where it was under its one name,
+// as after a failed rename, and no second name of it is left where it would
+// pass for a backup moved there while its owner goes on writing into it. Run
+// as a user who is not root, whom the folder's sticky bit holds.
+TEST(RenameAtWithoutReplacing, ASecondNameWhoseFirstMayNotGoIsTakenAway) {
+  qzu_test::TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path shared = dir.path() / "shared", mine = dir.path() / "mine";
+  qzu_test::MakeSharedFolder(shared);
+  qzu_test::WriteFileText(shared / "theirs.txt", "theirs");
+  ::chmod((shared / "theirs.txt").c_str(), 0666);
+  fs::create_directory(mine);
+  if (!qzu_test::GiveToNobody(shared / "theirs.txt") || ::chown(mine.c_str(), qzu_test::kSomeoneElse, 0) != 0)
+    GTEST_SKIP() << "the process may not give files away";
+  SetRenameWithoutReplacingForTests(false);
+  const std::optional<std::string> said = qzu_test::RunAsUser(qzu_test::kSomeoneElse, [&] {
+    std::string wrong;
+    int error = 0;
+    if (RenameAtWithoutReplacing(AT_FDCWD, (shared / "theirs.txt").c_str(), AT_FDCWD, (mine / "kept.txt").c_str(),
+                                 &error))
+      wrong += "said moved; ";
+    else if (error != EPERM)
+      wrong += "error " + std::to_string(error) + " where the first name may not go (EPERM); ";
+    if (fs::exists(fs::symlink_status(mine / "kept.txt"))) wrong += "a second name of the file stayed; ";
+    return wrong;
+  });
+  SetRenameWithoutReplacingForTests(true);
+  if (!said) GTEST_SKIP() << "the process may not become another user";
+  EXPECT_EQ(*said, "");
+  EXPECT_EQ(qzu_test::ReadFileText(shared / "theirs.txt"), "theirs");
+  EXPECT_EQ(fs::hard_link_count(shared / "theirs.txt"), 1u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The verdict of scripts/test.sh on the reports of a stand-in for ctest
-# (fake_ctest.sh): a real failure fails the run at once, beside a tracer
-# crash too; a tracer crash alone has the failed tests run once more, and
-# that run's verdict stands. Sources the script, so nothing is set up or built.
+# (fake_ctest.sh), printed as ctest prints them for a suite of 1000 tests: a
+# real failure fails the run at once, beside a tracer crash too, and so does
+# a run that lists no failed test (a test program that could not list its
+# tests); a tracer crash alone has the failed tests run once more, and that
+# run's verdict stands. Sources the script, so nothing is set up or built.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/test.sh"
@@ -41,7 +43,7 @@ check() {
     echo "ok: $name"
   else
     echo "FAILED: $name: $(IFS=';'; echo "${problems[*]}")"
-    echo "$output" | sed 's/^/    /'
+    echo "$output" | grep -v 'Filler\.' | sed 's/^/    /'
     failures=$((failures + 1))
   fi
 }
@@ -52,5 +54,6 @@ check real-failure                    "A.x=pass B.y=fail"             pass  1   
 check tracer-crash-alone              "A.x=tracer B.y=pass"           pass  0    "run rerun"
 check tracer-crash-beside-a-failure   "A.x=tracer B.y=fail C.z=pass"  pass  1    "run"
 check tracer-crash-then-a-failure     "A.x=tracer B.y=pass"           fail  1    "run rerun"
+check a-program-lists-no-tests        "A.x=pass B.y=unlisted"         pass  1    "run"
 
 [ "$failures" -eq 0 ]

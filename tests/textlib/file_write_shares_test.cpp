@@ -1,0 +1,273 @@
+// The file writer on the network shares a desktop mounts through FUSE, played
+// by the stand-ins of platform/file_system_ops.h: a temporary is closed
+// before it takes its name and before it is removed, the sweep of stale
+// temporaries never opens the writer's own, a temporary another run's sweep
+// takes before its name is written again, and a file without a name whose
+// link is refused is written under its name all the same.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system_ops.h"
+#include "test_support.h"
+#include "textlib/file_ownership.h"
+#include "textlib/file_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CWString PathOf(const fs::path& p) { return CWString::FromSystemPath(p.string()); }
+
+// The temporaries of the file writer in `folder`.
+std::set<std::string> WriteTemporariesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".qzu-write-", 0) == 0) names.insert(name);
+  }
+  return names;
+}
+
+// The stand-ins of one played file system, all set back when it goes.
+struct PlayedShare {
+  const char* name;
+  bool flaggedRename, hardLinks, unnamedFiles;
+  bool openFilesPinned, readingEndsWriting;
+};
+
+class SharePlayed {
+ public:
+  explicit SharePlayed(const PlayedShare& share) {
+    SetRenameWithoutReplacingForTests(share.flaggedRename);
+    SetHardLinksForTests(share.hardLinks);
+    SetUnnamedFilesAllowed(share.unnamedFiles);
+    SetOpenFilesPinnedForTests(share.openFilesPinned);
+    SetReadingEndsWritingForTests(share.readingEndsWriting);
+  }
+  ~SharePlayed() {
+    SetRenameWithoutReplacingForTests(true);
+    SetHardLinksForTests(true);
+    SetHardLinkErrorForTests(0);
+    SetUnnamedFilesAllowed(true);
+    SetOpenFilesPinnedForTests(false);
+    SetReadingEndsWritingForTests(false);
+    SetNameRefusedForTests(nullptr);
+    SetBeforeReplacingForTests(nullptr);
+    SetOwnerOfNewFilesForTests(-1);
+  }
+  SharePlayed(const SharePlayed&) = delete;
+  SharePlayed& operator=(const SharePlayed&) = delete;
+};
+
+// SMB (smbnetfs): no open file is renamed or removed, no second name, no
+// flagged rename. gvfs-fuse: a file another handle opens for reading takes no
+// more writes.
+const PlayedShare kSmb = {"SMB", false, false, false, true, false};
+const PlayedShare kGvfs = {"gvfs", false, false, false, false, true};
+
+// Every way a temporary of ours ends, on each played share: it takes the
+// target's name (replacing a file, or where the name is free), it is dropped,
+// a stale one a crash left is swept, and the owner probe's is removed. Each
+// time the result is right and no temporary is left; a locked one of a
+// writer at work stays.
+TEST(FileWriterOnShares, EveryTemporaryIsClosedBeforeItIsNamedOrRemoved) {
+  const auto produce = [](const FileByteSink& sink) { return sink("new", 3); };
+  struct Case {
+    const char* name;
+    // Does its work in `folder` and says what went wrong; empty when all is well.
+    std::function<std::string(const fs::path& folder)> run;
+  };
+  const Case cases[] = {
+      {"replacing a file",
+       [&](const fs::path& folder) -> std::string {
+         qzu_test::WriteFileText(folder / "t.txt", "old");
+         FileReplacement file;
+         if (!file.Write(PathOf(folder / "t.txt"), produce)) return "the write failed";
+         if (!file.Commit()) return "the commit failed";
+         return qzu_test::ReadFileText(folder / "t.txt") == "new" ? "" : "the target holds other bytes";
+       }},
+      {"at a free name",
+       [&](const fs::path& folder) -> std::string {
+         FileReplacement file;
+         if (!file.Write(PathOf(folder / "t.txt"), produce)) return "the write failed";
+         if (!file.Commit()) return "the commit failed";
+         return qzu_test::ReadFileText(folder / "t.txt") == "new" ? "" : "the target holds other bytes";
+       }},
+      {"at a free name, never replacing",
+       [&](const fs::path& folder) -> std::string {
+         qzu_test::WriteFileText(folder / "taken.txt", "taken");
+         FileReplacement file;
+         if (!file.Write(PathOf(folder / "t.txt"), produce)) return "the write failed";
+         bool existed = false;
+         if (file.CommitWithoutReplacing(PathOf(folder / "taken.txt"), existed) || !existed)
+           return "a taken name was not said taken";
+         if (!file.CommitWithoutReplacing(PathOf(folder / "free.txt"), existed)) return "the commit failed";
+         return qzu_test::ReadFileText(folder / "free.txt") == "new" ? "" : "the target holds other bytes";
+       }},
+      {"dropped",
+       [&](const fs::path& folder) -> std::string {
+         qzu_test::WriteFileText(folder / "t.txt", "old");
+         {
+           FileReplacement file;
+           if (!file.Write(PathOf(folder / "t.txt"), produce)) return "the write failed";
+         }
+         return qzu_test::ReadFileText(folder / "t.txt") == "old" ? "" : "the target changed";
+       }},
+      {"stale ones swept, a live one kept",
+       [&](const fs::path& folder) -> std::string {
+         qzu_test::WriteFileText(folder / ".qzu-write-ab12CD34", "left by a crash");
+         qzu_test::WriteFileText(folder / ".qzu-write-zz99ZZ99", "being written");
+         const int live = ::open((folder / ".qzu-write-zz99ZZ99").c_str(), O_RDONLY | O_CLOEXEC);
+         if (live < 0 || ::flock(live, LOCK_EX) != 0) return "the live temporary could not be locked";
+         std::string wrong;
+         FileReplacement file;
+         if (!file.Write(PathOf(folder / "t.txt"), produce) || !file.Commit()) wrong = "the write failed";
+         ::close(live);
+         if (!fs::exists(folder / ".qzu-write-zz99ZZ99")) wrong += "the live temporary went; ";
+         fs::remove(folder / ".qzu-write-zz99ZZ99");
+         return wrong;
+       }},
+      {"the owner probe's",
+       [&](const fs::path& folder) -> std::string {
+         qzu_test::WriteFileText(folder / "theirs.txt", "theirs");
+         struct stat theirs {};
+         if (::stat((folder / "theirs.txt").c_str(), &theirs) != 0) return "no file to ask about";
+         theirs.st_uid = ::geteuid() + 1;  // another owner's, so that the probe runs
+         SetOwnerOfNewFilesForTests(theirs.st_uid);
+         OwnFileCheck check(OpenFolder(folder.string()));
+         const bool own = check.IsOwn(theirs);
+         SetOwnerOfNewFilesForTests(-1);
+         return own ? "" : "the probe gave no answer";
+       }},
+  };
+  for (const PlayedShare& share : {kSmb, kGvfs}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(share.name) + ", " + c.name);
+      SharePlayed played(share);
+      qzu_test::TempDir dir;
+      EXPECT_EQ(c.run(dir.path()), "");
+      EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+    }
+  }
+}
+
+// The file this process holds open in `folder` (the one being written): "a
+// temporary" under a name of the writer's, "without a name", or "none".
+std::string FileBeingWrittenIn(const fs::path& folder) {
+  std::string kind = "none";
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(entry.path().c_str(), target, sizeof target - 1);
+    if (n <= 0) continue;
+    const std::string path(target, static_cast<size_t>(n));
+    if (path.rfind(folder.string() + "/", 0) != 0) continue;
+    if (path.find("/.qzu-write-") != std::string::npos) kind = "a temporary";
+    else if (path.find("(deleted)") != std::string::npos && kind == "none") kind = "without a name";
+  }
+  return kind;
+}
+
+// Where files without a name are made but their link is refused (EIO, as
+// rclone answers a second name), the file is written again under a temporary
+// name and takes the target's name from it; the writer makes no more files
+// without a name on that file system, and none is left anywhere.
+TEST(FileWriterOnShares, AFileWithoutANameWhoseLinkIsRefusedIsWrittenUnderItsName) {
+  SharePlayed played({"links refused with EIO", true, true, true, false, false});
+  SetHardLinkErrorForTests(EIO);
+  qzu_test::TempDir dir;
+  std::vector<std::string> made;
+  const auto produce = [&](const FileByteSink& sink) {
+    made.push_back(FileBeingWrittenIn(dir.path()));
+    return sink("new", 3);
+  };
+  struct Step {
+    const char* name;
+    const char* target;
+    std::vector<std::string> made;
+  };
+  const Step steps[] = {
+      {"the first file, at a free name", "a.txt", {"without a name", "a temporary"}},
+      {"the next one", "b.txt", {"a temporary"}},
+      {"replacing a file", "a.txt", {"a temporary"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    made.clear();
+    FileReplacement file;
+    ASSERT_TRUE(file.Write(PathOf(dir.path() / step.target), produce));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(made, step.made);
+    EXPECT_EQ(qzu_test::ReadFileText(dir.path() / step.target), "new");
+  }
+  EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+}
+
+// Another run's sweep (another process, which cannot see that a closed
+// temporary is still wanted) removes the writer's temporary between its close
+// and its name: the writer writes it once more and puts it in place, by every
+// way of taking a name; the target holds the new file whole, and nothing is
+// left behind. Played by removing the folder's temporaries just before the
+// first rename or second name of the target.
+TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
+  struct Case {
+    const char* name;
+    bool unnamedFiles, targetThere, withoutReplacing;
+  };
+  const Case cases[] = {
+      {"named, at a free name", false, false, false},
+      {"named, replacing a file", false, true, false},
+      {"without a name, replacing a file", true, true, false},
+      {"named, never replacing", false, false, true},
+  };
+  const struct {
+    const char* name;
+    bool flaggedRename, hardLinks;
+  } ways[] = {{"flagged rename", true, true}, {"second name", false, true}, {"look first", false, false}};
+  for (const Case& c : cases) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+      SharePlayed played({"local", way.flaggedRename, way.hardLinks, c.unnamedFiles, false, false});
+      qzu_test::TempDir dir;
+      const fs::path target = dir.path() / "t.txt";
+      if (c.targetThere) qzu_test::WriteFileText(target, "old");
+      bool swept = false;
+      size_t removed = 0;
+      const auto sweep = [&] {
+        if (swept) return;
+        swept = true;
+        for (const std::string& name : WriteTemporariesIn(dir.path())) removed += fs::remove(dir.path() / name);
+      };
+      SetNameRefusedForTests([&](int, const char* name) {
+        if (std::strcmp(name, "t.txt") == 0) sweep();
+        return false;
+      });
+      SetBeforeReplacingForTests([&] {
+        sweep();
+        return true;
+      });
+      int produced = 0;
+      FileReplacement file;
+      ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
+      bool existed = false;
+      EXPECT_TRUE(c.withoutReplacing ? file.CommitWithoutReplacing(PathOf(target), existed) : file.Commit());
+      EXPECT_EQ(removed, 1u) << "no temporary was there to sweep";
+      EXPECT_EQ(produced, 2);
+      EXPECT_EQ(qzu_test::ReadFileText(target), "new");
+      EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+    }
+  }
+}
+
+}  // namespace
