@@ -161,13 +161,10 @@ AccessList AccessListOfFolder(const OpenedFolder& folder) {
 }
 
 AccessList AccessListOfOpenFile(int fd) {
-  // Most files have none: one call tells.
-  std::string value(256, '\0');
-  const ssize_t n = ::fgetxattr(fd, kAccessAcl, value.data(), value.size());
-  if (n >= 0) {
-    value.resize(static_cast<size_t>(n));
-    return value;
-  }
+  // Most files have none: one call tells, and nothing is allocated for it.
+  char value[256];
+  const ssize_t n = ::fgetxattr(fd, kAccessAcl, value, sizeof value);
+  if (n >= 0) return std::string(value, static_cast<size_t>(n));
   if (errno == ENODATA || errno == ENOTSUP) return std::string();
   if (errno != ERANGE) return std::nullopt;
   return ReadAccessList(DescriptorPath(fd), true);
