@@ -12,6 +12,7 @@
 
 #include "app/batch_texts.h"
 #include "platform/folder_chain.h"
+#include "platform/mirrored_access.h"
 #include "textlib/path_helpers.h"
 
 namespace rg_Ombrine_app {
@@ -19,17 +20,13 @@ namespace rg_Ombrine_app {
 namespace {
 
 // What the entry `name` of `folder` (shown as `path`) holds against a batch
-// that writes below it: a folder that may not receive files, or a link
-// standing where a folder may be wanted (anything but a link to a regular
-// file, a dangling one included). A link's target is only looked at.
-RefusedTreeEntry RefusalAt(const OpenedFolder& folder, const std::string& name, const CWString& path) {
+// that writes below it, the folders aside: a link standing where a folder
+// may be wanted (anything but a link to a regular file, a dangling one
+// included). A link's target is only looked at.
+RefusedTreeEntry LinkRefusalAt(const OpenedFolder& folder, const std::string& name, const CWString& path) {
   struct stat entry {};
-  if (::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return RefusedTreeEntry();
-  if (S_ISDIR(entry.st_mode)) {
-    if (MayWriteIntoFolderIn(folder, entry)) return RefusedTreeEntry();
-    return {path, TreeRefusal::kOthersFolder, CWString(), true};
-  }
-  if (!S_ISLNK(entry.st_mode)) return RefusedTreeEntry();
+  if (::fstatat(folder.Fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(entry.st_mode))
+    return RefusedTreeEntry();
   RefusedTreeEntry found{path, TreeRefusal::kLinkToNothing, CWString(), entry.st_uid != ::geteuid()};
   struct stat target {};
   if (::fstatat(folder.Fd(), name.c_str(), &target, 0) == 0) {
@@ -43,28 +40,54 @@ RefusedTreeEntry RefusalAt(const OpenedFolder& folder, const std::string& name, 
   return found;
 }
 
-// The first refusal in the tree `top`, held as `held`, or under it.
-RefusedTreeEntry RefusedUnder(const CWString& top, OpenedFolder held) {
-  std::vector<std::pair<CWString, OpenedFolder>> folders;
-  folders.emplace_back(top, std::move(held));
+// A folder of the trees, by its path, its path below the batch root, and
+// held.
+struct TreeFolderHeld {
+  CWString path;
+  std::string relative;
+  OpenedFolder folder;
+};
+
+// The refusal of the real folder `name` in `folder` (shown as `path`, at
+// `relative` below the batch root `root`), which goes to `sub` where it may
+// be entered; nothing where it is not a folder.
+RefusedTreeEntry FolderRefusalAt(const std::string& root, const OpenedFolder& folder, const std::string& name,
+                                 const CWString& path, const std::string& relative, OpenedFolder& sub) {
+  sub = OpenSubFolder(folder, name);
+  struct stat status {};
+  if (!sub.IsOpen() || !sub.Status(status)) {
+    sub = OpenedFolder();
+    return RefusedTreeEntry();
+  }
+  if (MayWriteIntoTreeFolder(root, relative, sub, status)) return RefusedTreeEntry();
+  sub = OpenedFolder();
+  return {path, TreeRefusal::kOthersFolder, CWString(), true};
+}
+
+// The first refusal under the tree folder `top` of the batch root `root`.
+RefusedTreeEntry RefusedUnder(const std::string& root, TreeFolderHeld top) {
+  std::vector<TreeFolderHeld> folders;
+  folders.push_back(std::move(top));
   while (!folders.empty()) {
-    const CWString path = folders.back().first;
-    const OpenedFolder folder = std::move(folders.back().second);
+    const TreeFolderHeld at = std::move(folders.back());
     folders.pop_back();
-    DIR* dir = folder.List();
+    DIR* dir = at.folder.List();
     if (!dir) continue;
     RefusedTreeEntry found;
     while (const dirent* entry = ::readdir(dir)) {
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
-      const CWString entryPath = path + kPathSeparatorText + CWString::FromSystemPath(name);
-      found = RefusalAt(folder, name, entryPath);
+      const CWString path = at.path + kPathSeparatorText + CWString::FromSystemPath(name);
+      const std::string relative = at.relative + "/" + name;
+      found = LinkRefusalAt(at.folder, name, path);
       if (found.refusal != TreeRefusal::kNone) break;
       // Real folders only: a link is never entered here. Some file systems
       // leave the type of every entry unknown to the listing.
-      if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-        if (OpenedFolder sub = OpenSubFolder(folder, name); sub.IsOpen())
-          folders.emplace_back(entryPath, std::move(sub));
+      if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) continue;
+      OpenedFolder sub;
+      found = FolderRefusalAt(root, at.folder, name, path, relative, sub);
+      if (found.refusal != TreeRefusal::kNone) break;
+      if (sub.IsOpen()) folders.push_back({path, relative, std::move(sub)});
     }
     ::closedir(dir);
     if (found.refusal != TreeRefusal::kNone) return found;
@@ -74,18 +97,35 @@ RefusedTreeEntry RefusedUnder(const CWString& top, OpenedFolder held) {
 
 }  // namespace
 
+std::string MirroredFolderPath(const std::string& root, const std::string& relative) {
+  const size_t slash = relative.find('/');
+  return slash == std::string::npos ? root : root + relative.substr(slash + 1);
+}
+
+bool MayWriteIntoTreeFolder(const std::string& root, const std::string& relative, const OpenedFolder& folder,
+                            const struct stat& status) {
+  return MayFillAsMirror(folder, status, MirroredFolderPath(root, relative));
+}
+
 RefusedTreeEntry RefusedInBatchTrees(const CWString& root) {
   const CWString base = AppendTrailingBackslash(StripTrailingBackslash(root));
   const OpenedFolder rootFolder = OpenFolder(base.ToSystemPath());
   if (root.IsEmpty() || !rootFolder.IsOpen()) return RefusedTreeEntry();
+  const std::string rootPath = base.ToSystemPath();
   for (const char16_t* tree : {kBatchResultFolder, kBatchBackupFolder}) {
     const CWString path = base + tree;
     const std::string name = CWString(tree).ToSystemPath();
-    if (RefusedTreeEntry found = RefusalAt(rootFolder, name, path); found.refusal != TreeRefusal::kNone) return found;
+    if (RefusedTreeEntry found = LinkRefusalAt(rootFolder, name, path); found.refusal != TreeRefusal::kNone)
+      return found;
     // The tree is a real folder here, or not there at all.
-    OpenedFolder held = OpenSubFolder(rootFolder, name);
+    OpenedFolder held;
+    if (RefusedTreeEntry found = FolderRefusalAt(rootPath, rootFolder, name, path, name, held);
+        found.refusal != TreeRefusal::kNone)
+      return found;
     if (!held.IsOpen()) continue;
-    if (RefusedTreeEntry found = RefusedUnder(path, std::move(held)); found.refusal != TreeRefusal::kNone) return found;
+    if (RefusedTreeEntry found = RefusedUnder(rootPath, {path, name, std::move(held)});
+        found.refusal != TreeRefusal::kNone)
+      return found;
   }
   return RefusedTreeEntry();
 }

@@ -281,7 +281,7 @@ void ConversionCore::ReadInput(const CWString& source, CWString& text, Call& cal
     else
       grew = [&byteCounter](std::string_view read) { byteCounter.Grow(read); };
   }
-  if (failed(ReadWholeFileInto(source, bytes, &call.sourceStatus, grew))) return;
+  if (failed(ReadWholeFileInto(source, bytes, &call.sourceStatus, grew, &call.sourceAcl))) return;
   call.sourceStatusKnown = !call.readFailed;
   bool utf16ByZeroByte = false;
   const int markLength = call.readFailed ? 0 : TextCharsetOf(bytes, call.inputCharset, utf16ByZeroByte);

@@ -16,6 +16,7 @@
 #include "common/mem.h"
 #include "common/wstring.h"
 #include "platform/folder_chain.h"
+#include "platform/mirrored_access.h"
 #include "textlib/file_write.h"
 #include "textlib/pinyin_converter.h"
 
@@ -83,8 +84,9 @@ class ConversionCore {
     // reuses, or `ownInput` in a conversion nested inside another.
     CQzuMem* input = nullptr;
     CQzuMem ownInput;
-    // The file read, as the read saw it.
+    // The file read, as the read saw it, and its access ACL.
     struct stat sourceStatus{};
+    AccessList sourceAcl;
     bool sourceStatusKnown = false;
     bool missing = false;  // file mode: the path names nothing
     CWString wordSourcePath;

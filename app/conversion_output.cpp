@@ -15,12 +15,14 @@
 // stage writes into are held (pinned) once reached, so that its results and
 // backups stay in them. A folder of the result or backup tree that another
 // user made (the tree in a folder anyone may write, as /tmp is) receives
-// nothing: it would hand them the results, or the only copy of an original;
-// nor does a link anywhere in those trees, whoever made it. The folders this
-// stage makes there keep from other users what the folders they mirror keep.
-// A result that is byte for byte what its path already holds (a batch run
-// again) is not written at all, and nothing is kept for it, unless another
-// user's file holds those bytes in the result tree.
+// nothing, unless that user owns the folder it mirrors and it gives no one
+// else more than that folder does: it would hand them the results, or the
+// only copy of an original; nor does a link anywhere in those trees, whoever
+// made it. The folders this stage makes there keep from other users what the
+// folders they mirror keep. A result that is byte for byte what its path
+// already holds (a batch run again) is not written at all, and nothing is
+// kept for it, unless a user other than the source's owner has a file with
+// those bytes in the result tree.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/batch_tree_refusal.h"
 #include "app/conversion_core.h"
 #include "app/text_bytes.h"
 #include "platform/file_system_ops.h"
@@ -110,9 +113,10 @@ AccessList AccessListOfSource(const CWString& path) {
 
 // The word processor makes a new document with the access any new file of
 // its gets: the document at `output` is given that of its source `path`
-// (whose status is `known` where it was read), as every result written here
-// is.
-void GiveSourcesAccess(const CWString& output, const CWString& path, const struct stat* known) {
+// (whose status is `known`, and access ACL `knownAcl`, where it was read), as
+// every result written here is.
+void GiveSourcesAccess(const CWString& output, const CWString& path, const struct stat* known,
+                       const AccessList& knownAcl) {
   struct stat model{};
   if (known) model = *known;
   else if (!StatusOf(path, model)) return;
@@ -120,7 +124,7 @@ void GiveSourcesAccess(const CWString& output, const CWString& path, const struc
   if (fd < 0) return;
   struct stat document{};
   if (::fstat(fd, &document) == 0 && S_ISREG(document.st_mode))
-    GiveAccessOf(fd, model, model.st_mode & 07777, [&path] { return AccessListOfSource(path); }, kTakeModelsOwner);
+    GiveAccessOf(fd, model, model.st_mode & 07777, known ? knownAcl : AccessListOfSource(path), kTakeModelsOwner);
   ::close(fd);
 }
 
@@ -133,9 +137,11 @@ void RemoveEntry(const CWString& path) {
 
 // Whether the file at `path`, whose status is `st`, counts as the user's own
 // (see OwnFileCheck): where the file system gives every file one owner, a
-// result written before belongs to that owner, not to the user.
-bool IsOwnFile(const CWString& path, const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return true;
+// result written before belongs to that owner, not to the user. A file of
+// the owner of the source (`source`, where known) counts too: a result root
+// writes takes that owner, and that owner may change the source anyway.
+bool IsOwnFile(const CWString& path, const struct stat& st, const struct stat* source) {
+  if (st.st_uid == ::geteuid() || (source && st.st_uid == source->st_uid)) return true;
   std::string name;
   OwnFileCheck own(OpenFolderOf(path.ToSystemPath(), name));
   return own.IsOwn(st);
@@ -209,17 +215,16 @@ enum class TreeFolder { Held, Missing, Refused };
 
 // Gives a folder just made in a result or backup tree under `root` (with its
 // separator), whose path below `root` is `relative` ("转换结果/a/b"), the
-// access of the folder it mirrors ("a/b" under `root`; the tree's own folder
-// mirrors `root`), as cp -r makes it: its permission bits less the umask
-// (taken away here, so that a default ACL above cannot open it further) and
-// its sticky bit, with the group rule of GiveAccessOf, so that what a private
-// folder keeps from other users, or from its group, stays kept in the trees.
+// access of the folder it mirrors (MirroredFolderPath), as cp -r makes it:
+// its permission bits less the umask (taken away here, so that a default ACL
+// above cannot open it further) and its sticky bit, with the rule of
+// GiveAccessOf, so that what a private folder keeps from other users, or
+// from its group, or from a user its ACL names, stays kept in the trees.
 // Its owner may always write into it, or the batch could not place its
 // files. Where the mirrored folder cannot be looked at, it stays as it was
 // made, private.
 void GiveMirroredAccess(const std::string& root, const OpenedFolder& made, const std::string& relative) {
-  const size_t slash = relative.find('/');
-  const OpenedFolder mirrored = OpenFolder(slash == std::string::npos ? root : root + relative.substr(slash + 1));
+  const OpenedFolder mirrored = OpenFolder(MirroredFolderPath(root, relative));
   struct stat model{}, status{};
   if (!mirrored.Status(model) || !made.Status(status)) return;
   const mode_t permissions = model.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~CurrentUmask();
@@ -227,19 +232,21 @@ void GiveMirroredAccess(const std::string& root, const OpenedFolder& made, const
   const mode_t bits = permissions | S_IRWXU | (model.st_mode & S_ISVTX) | (status.st_mode & S_ISGID);
   const int fd = made.Reopen(O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
-  GiveAccessOf(fd, model, bits, [&mirrored] { return AccessListOfFolder(mirrored); }, kKeepOwner);
+  GiveAccessOf(fd, model, bits, AccessListOfFolder(mirrored), kKeepOwner);
   ::close(fd);
 }
 
 // Holds `folder` (with or without its separator), a folder of a result or
 // backup tree under `root` (with its separator), in `pin`, once each folder
-// of it below `root` may receive files (MayWriteIntoFolderIn): a folder that
-// another user made there takes nothing, and no link in the tree is
-// followed, whoever made it, as tar and rsync write through none in the tree
-// they fill. With kFolderMadeWhenMissing the missing folders are made,
-// private until they are given the access of the folders they mirror, and
-// `made` tells whether the last one was made now; with kFolderMustExist a
-// missing one gives Missing and nothing is pinned. Refused where a folder may
+// of it below `root` may receive files (MayWriteIntoTreeFolder, the rule of
+// the check before the first file): a folder that another user made there
+// takes nothing unless that user owns the folder it mirrors and it gives no
+// one else more, and no link in the tree is followed, whoever made it, as
+// tar and rsync write through none in the tree they fill. With
+// kFolderMadeWhenMissing the missing folders are made, private until they
+// are given the access of the folders they mirror, and `made` tells whether
+// the last one was made now; with kFolderMustExist a missing one gives
+// Missing and nothing is pinned. Refused where a folder may
 // not receive files, is a link, or cannot be reached.
 TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWString& folder, int missing,
                            bool* made = nullptr) {
@@ -252,7 +259,11 @@ TreeFolder ReachTreeFolder(PinnedFolder& pin, const CWString& root, const CWStri
   if (!top.IsOpen()) return TreeFolder::Refused;
   const std::string rootPath = root.ToSystemPath();
   OpenedFolder reached = OpenOwnedFolderBelow(
-      top, folder.Mid(root.Length()).ToSystemPath(), missing, made, [](const std::string&) { return S_IRWXU; },
+      top, folder.Mid(root.Length()).ToSystemPath(),
+      [&rootPath](const OpenedFolder& there, const struct stat& status, const std::string& relative) {
+        return MayWriteIntoTreeFolder(rootPath, relative, there, status);
+      },
+      missing, made, [](const std::string&) { return S_IRWXU; },
       [&rootPath](const OpenedFolder& newFolder, const std::string& relative) {
         GiveMirroredAccess(rootPath, newFolder, relative);
       });
@@ -394,7 +405,7 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     if (!reachOutputFolder() || !MakeFolders(PathFolder(outputPath))) return;
     result = m_word.TextToWordFile(text, outputPath, o);
     if (existing == Entry::None && result == WordDocuments::kSaved)
-      GiveSourcesAccess(outputPath, path, call.sourceStatusKnown ? &call.sourceStatus : nullptr);
+      GiveSourcesAccess(outputPath, path, call.sourceStatusKnown ? &call.sourceStatus : nullptr, call.sourceAcl);
     if (o.deleteOriginal && result == WordDocuments::kSaved) MoveSourceToBackup(path, root);
     return;
   }
@@ -438,8 +449,11 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     // read buffer, and in place it is what the path holds. In a result tree,
     // only the user's own file is a result written before: one another user
     // put there with the result's bytes would stay theirs to change, so it
-    // is kept and replaced as a file of other bytes would be.
-    const bool held = existing == Entry::File && (!o.saveToNewLocation || IsOwnFile(outputPath, atOutput)) &&
+    // is kept and replaced as a file of other bytes would be; one of the
+    // source's owner is not another user's.
+    const bool held = existing == Entry::File &&
+                      (!o.saveToNewLocation ||
+                       IsOwnFile(outputPath, atOutput, call.sourceStatusKnown ? &call.sourceStatus : nullptr)) &&
                       (inPlace && call.ansiToUtf8 ? HeldBytesProduced(call.input->View(), produce)
                                                   : HoldsProduced(outputPath, atOutput, produce));
     if (held) {
@@ -459,7 +473,9 @@ void ConversionCore::WriteFileOutput(CWString& result, const CWString& path, CWS
     struct stat sourceStatus{};
     if (call.sourceStatusKnown) known.model = &call.sourceStatus;
     else if (StatusOf(path, sourceStatus)) known.model = &sourceStatus;
-    known.modelAcl = [&path] { return AccessListOfSource(path); };
+    // The reader asked the file it had open for its ACL.
+    if (call.sourceStatusKnown) known.modelAcl = [&call] { return call.sourceAcl; };
+    else known.modelAcl = [&path] { return AccessListOfSource(path); };
     FileReplacement output;
     if (!reachOutputFolder() || !output.Write(outputPath, produce, known)) return;
     if (output.MadeFolder()) {

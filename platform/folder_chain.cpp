@@ -157,12 +157,6 @@ bool OpenedFolder::Status(struct stat& status) const {
 
 bool MayFollowLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
 
-bool MayWriteIntoFolderIn(const OpenedFolder& parent, const struct stat& folder) {
-  if (folder.st_uid == ::geteuid()) return true;
-  struct stat owner{};
-  return parent.Status(owner) && owner.st_uid == folder.st_uid;
-}
-
 OpenedFolder OpenFolder(const std::string& path, int missing, bool* made) {
   if (made) *made = false;
   if (!Takes(path)) return OpenedFolder();
@@ -202,7 +196,8 @@ OpenedFolder OpenSubFolder(const OpenedFolder& parent, const std::string& name) 
   return OpenedFolder(::openat(parent.Fd(), name.c_str(), kFolderFlags));
 }
 
-OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing, bool* made,
+OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative,
+                                  const MayReceiveFiles& mayReceive, int missing, bool* made,
                                   const NewFolderMode& modeOf, const NewFolderSetUp& setUp) {
   if (made) *made = false;
   if (!Takes(relative)) return OpenedFolder();
@@ -235,9 +230,12 @@ OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& re
       return OpenedFolder();
     }
     OpenedFolder next(fd);
-    // Each folder is asked about the folder it stands in.
+    // A folder made just now is the user's, and empty.
     struct stat status{};
-    if (!next.Status(status) || !MayWriteIntoFolderIn(at, status)) {
+    const bool mayWrite =
+        madeNow || (next.Status(status) &&
+                    (mayReceive ? mayReceive(next, status, relative.substr(0, end)) : status.st_uid == ::geteuid()));
+    if (!mayWrite) {
       errno = EPERM;
       return OpenedFolder();
     }

@@ -60,14 +60,6 @@ class OpenedFolder {
 // may be followed.
 bool MayFollowLink(const struct stat& link);
 
-// Folders that are to receive files (a batch's result and backup trees): one
-// that exists must belong to the user running the program or to the owner of
-// the folder it stands in (who may replace anything there anyway); another
-// user's folder would hand them the files, or let them remove the only copy
-// of an original. Whether the folder whose status is `folder`, standing in
-// `parent`, may receive files.
-bool MayWriteIntoFolderIn(const OpenedFolder& parent, const struct stat& folder);
-
 // What OpenFolder and OpenFolderOf do with a folder that is not there.
 inline constexpr int kFolderMustExist = 0;
 inline constexpr int kFolderMadeWhenMissing = 1;
@@ -102,17 +94,28 @@ using NewFolderMode = std::function<mode_t(const std::string& relative)>;
 // it is given the owner, group and access it is to have.
 using NewFolderSetUp = std::function<void(const OpenedFolder& made, const std::string& relative)>;
 
+// Whether a folder that OpenOwnedFolderBelow reached and did not make, held
+// as `folder` with the status `status`, at `relative` below the top, may
+// receive files (for a batch's trees, see MayFillAsMirror in
+// platform/mirrored_access.h).
+using MayReceiveFiles =
+    std::function<bool(const OpenedFolder& folder, const struct stat& status, const std::string& relative)>;
+
 // The folder `relative` (names joined by "/") below `top`, for a tree that
 // is to receive files (a batch's result and backup trees): each of its
 // folders is reached from the one before, never through a link, whoever
 // made it (a link may lead anywhere: who owns it says nothing of who put it
-// there or chose its target), and is then asked MayWriteIntoFolderIn of the
-// folder its name stands in. With kFolderMadeWhenMissing the missing folders
-// are made with the mode `modeOf` gives (0777 without it), each set up by
-// `setUp` when given, and `made`, when given, tells whether the last one was
-// made by this call. Not open on failure, with errno: ELOOP where a name is a
-// link, EPERM where a folder belongs to another user, ENOENT, ENOTDIR...
-OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative, int missing = kFolderMustExist,
+// there or chose its target), and each that was there already is then asked
+// `mayReceive` (without one, only the user's own folders, those of the
+// effective user, are taken: another user's would hand them the files, or
+// let them remove the only copy of an original). With kFolderMadeWhenMissing
+// the missing folders are made with the mode `modeOf` gives (0777 without
+// it), each set up by `setUp` when given, and `made`, when given, tells
+// whether the last one was made by this call. Not open on failure, with
+// errno: ELOOP where a name is a link, EPERM where a folder may not receive
+// files, ENOENT, ENOTDIR...
+OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& relative,
+                                  const MayReceiveFiles& mayReceive, int missing = kFolderMustExist,
                                   bool* made = nullptr, const NewFolderMode& modeOf = nullptr,
                                   const NewFolderSetUp& setUp = nullptr);
 

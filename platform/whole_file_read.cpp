@@ -9,7 +9,7 @@
 #include "platform/file_system_ops.h"
 
 bool ReadWholeFileInto(const CWString& path, CQzuMem& data, struct stat* status,
-                       const std::function<void(std::string_view)>& grew) {
+                       const std::function<void(std::string_view)>& grew, AccessList* acl) {
   data.Empty();
   // Without waiting: a pipe would hold the open until a writer came. Only a
   // regular file is read, which the flag does not change. A link someone
@@ -37,6 +37,7 @@ bool ReadWholeFileInto(const CWString& path, CQzuMem& data, struct stat* status,
     // ends there, and the read that would only say so is spared.
     if (static_cast<size_t>(n) < asked && data.GetSize() == expected) break;
   }
+  if (ok && acl) *acl = AccessListOfOpenFile(fd);
   ::close(fd);
   if (ok && status) *status = st;
   return ok;

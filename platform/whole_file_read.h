@@ -13,6 +13,7 @@
 
 #include "common/mem.h"
 #include "common/wstring.h"
+#include "platform/mirrored_access.h"
 
 // Every byte of the regular file at `path` (ToSystemPath gives the name) into `bytes`;
 // false, leaving `bytes` alone, when it is no regular file or cannot be
@@ -22,10 +23,11 @@ bool ReadWholeFile(const CWString& path, CQzuMem& bytes);
 // The same into `data` whatever it held, keeping its memory for the next
 // file (a batch reads every file into one buffer); on failure `data` holds
 // nothing useful. `status`, when given, receives the file's status as it was
-// read. `grew`, when given, is called after every piece read (of
-// kWholeFileReadPiece bytes at most) with all that `data` holds so far, so
-// that the caller can look at each piece while it is still in the
-// processor's cache.
+// read, and `acl`, when given, its access ACL (see AccessList; asked of the
+// file open, one call for a file that has none). `grew`, when given, is
+// called after every piece read (of kWholeFileReadPiece bytes at most) with
+// all that `data` holds so far, so that the caller can look at each piece
+// while it is still in the processor's cache.
 inline constexpr size_t kWholeFileReadPiece = size_t{256} << 10;
 bool ReadWholeFileInto(const CWString& path, CQzuMem& data, struct stat* status,
-                       const std::function<void(std::string_view)>& grew = {});
+                       const std::function<void(std::string_view)>& grew = {}, AccessList* acl = nullptr);

@@ -118,16 +118,18 @@ bool SameBytes(const Place& a, const Place& b, const std::string& nameB) {
 
 // Whether the entry `name` in the backup's folder may stand as a backup of
 // `source`: a second name of the source itself (a hard link kept of a file
-// another user owns), or a regular file of the user's own (see OwnFileCheck)
-// with no other name. A copy another user put there, bytes and all, is no
-// backup: it stays theirs to change or remove once the original is gone; nor
-// is a file of the user's that has another name somewhere, which whoever
-// made that name may write into.
+// another user owns), or a regular file with no other name of the user's own
+// (see OwnFileCheck) or of the source's owner (who may change the source
+// anyway; a copy root keeps takes that owner). A copy another user put
+// there, bytes and all, is no backup: it stays theirs to change or remove
+// once the original is gone; nor is a file of the user's that has another
+// name somewhere, which whoever made that name may write into.
 bool MayStandAsBackup(const Place& source, const Place& backup, const std::string& name, OwnFileCheck& own) {
   struct stat kept{}, original{};
   if (!StatusIn(backup, name, kept) || !S_ISREG(kept.st_mode)) return false;
   // A single name cannot be a second name of the source.
-  if (kept.st_nlink == 1) return own.IsOwn(kept);
+  if (kept.st_nlink == 1)
+    return (StatusIn(source, source.name, original) && kept.st_uid == original.st_uid) || own.IsOwn(kept);
   return StatusIn(source, source.name, original) && original.st_dev == kept.st_dev && original.st_ino == kept.st_ino;
 }
 

@@ -5,14 +5,14 @@
 // "stem (3).ext"... beside it. A file whose very bytes one of those names
 // already holds (a run cut short and made again) is not kept a second time:
 // that backup is the answer, where it is a second name of the file itself or
-// the user's own file (see OwnFileCheck, textlib/file_ownership.h) with no
-// other name; another user's copy stays theirs to change, and so does a file
-// someone else gave a second name. A numbered name is tried after another
-// only while the one before really is taken: where the file system answers
-// "taken" for a name it does not hold (a full ntfs-3g volume does), the
-// backup fails at once. Names are taken as RenameAtWithoutReplacing
-// (platform/file_system_ops.h) takes them, so also where the file system has
-// neither that rename nor hard links. Paths are those of the system (see
+// a file with no other name of the user's own (see OwnFileCheck,
+// textlib/file_ownership.h) or of the file's owner; another user's copy
+// stays theirs to change, and so does a file someone else gave a second
+// name. A numbered name is tried after another only while the one before
+// really is taken: where the file system answers "taken" for a name it does
+// not hold (a full ntfs-3g volume does), the backup fails at once. Names are
+// taken as RenameAtWithoutReplacing (platform/file_system_ops.h) takes them,
+// so also where the file system has neither that rename nor hard links. Paths are those of the system (see
 // CWString::ToSystemPath). The folders of both paths are reached as
 // OpenFolderOf (platform/folder_chain.h) reaches them, so nothing is kept,
 // moved or made through a link on the way that may not be followed, and each

@@ -437,10 +437,13 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   // already use all 255 bytes) and hidden from folder listings.
   // A file made after a model is no more open than it will be once given
   // the model's access, before any byte goes in: a reader let in by wider
-  // bits for a moment would keep its way in. Its group gets at most what all
-  // others get until then.
-  const mode_t created =
-      model ? (model->st_mode & (S_IRWXU | S_IRWXO)) | (model->st_mode & (model->st_mode << 3) & S_IRWXG) : 0666;
+  // bits for a moment would keep its way in. Until then its group and all
+  // others get at most what every entry of the model gives; its ACL, read
+  // once here (the old file as the model included), widens it after.
+  const AccessList modelAcl = !model || (liked && !likedAcl) ? AccessList(std::string())
+                              : liked                        ? likedAcl()
+                                                             : AccessListIn(m_folder, m_name);
+  const mode_t created = model ? LeastOpenBitsOf(model->st_mode & 0777, modelAcl) : 0666;
   m_targetMissing = old == nullptr;
   int fd = OpenUnnamed(m_folder, m_folderPath, created, m_madeFolder);
   if (fd < 0) fd = OpenTemporary(m_folder, m_folderPath, created, m_temp, m_madeFolder);
@@ -448,10 +451,9 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
   m_fd = fd;
 
   // The model's own bits, not those the umask left, and its owner and group
-  // where the writer may give them, with no group given more than the model
-  // gives it. The old file as the model is read here for its ACL.
-  const AccessListOf oldAcl = [this] { return AccessListIn(m_folder, m_name); };
-  bool ok = !model || GiveAccessOf(fd, *model, model->st_mode & 07777, liked ? likedAcl : oldAcl, kTakeModelsOwner);
+  // where the writer may give them, with no one given more than the model
+  // gives them.
+  bool ok = !model || GiveAccessOf(fd, *model, model->st_mode & 07777, modelAcl, kTakeModelsOwner);
   if (ok) {
     PieceWriter writer(fd);
     ok = produce([&writer](const void* data, size_t size) { return writer.Put(data, size); }) && writer.Flush();

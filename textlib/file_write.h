@@ -31,7 +31,7 @@ struct KnownFileStatus {
   // The status (stat) of the file whose permission bits and owner the new
   // file takes; null when there is none.
   const struct stat* model = nullptr;
-  // Where the model's access ACL is read, should it matter (see
+  // Where the model's access ACL is read, once for the new file (see
   // GiveAccessOf); null for a model known to have none.
   AccessListOf modelAcl;
 };

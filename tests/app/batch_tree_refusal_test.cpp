@@ -1,8 +1,8 @@
 // What a batch finds in its result and backup trees before its first file:
 // folders another user made there, and links, whoever made them, named by
 // what they are and what they name, at any depth; the user's own folders,
-// the folders of the owner of a tree the batch runs over where they stand in
-// that owner's folders, and links to files are no refusal.
+// the folders of the owner of the folders they mirror that give no one more,
+// and links to files are no refusal.
 #include "app/batch_tree_refusal.h"
 
 #include <dirent.h>
@@ -130,13 +130,38 @@ TEST(BatchTreeRefusal, NamesLinksAndAnotherUsersFoldersByWhatTheyAre) {
          t.TheirLink(t.mine / "f.txt", t.shared / "转换结果" / "f.txt");
        },
        false, "", TreeRefusal::kNone, "", false},
+      // A folder of the owner of the folder it mirrors, no more open.
       {"the tree owner's own folders",
        [](Trees& t) {
+         t.TheirFolder(t.theirTree / "x");
          t.TheirFolder(t.theirTree / "转换结果");
          t.TheirFolder(t.theirTree / "转换结果" / "x");
          t.TheirFolder(t.theirTree / "原文件备份");
        },
        true, "", TreeRefusal::kNone, "", false},
+      {"the tree owner's folder mirroring none",
+       [](Trees& t) {
+         t.TheirFolder(t.theirTree / "转换结果");
+         t.TheirFolder(t.theirTree / "转换结果" / "x");
+       },
+       true, "转换结果/x", TreeRefusal::kOthersFolder, "", true},
+      // Owning the folder it stands in is no right to what the user's
+      // folder keeps.
+      {"the tree owner's folder mirroring the user's",
+       [](Trees& t) {
+         fs::create_directories(t.theirTree / "mine");
+         t.TheirFolder(t.theirTree / "原文件备份");
+         t.TheirFolder(t.theirTree / "原文件备份" / "mine");
+       },
+       true, "原文件备份/mine", TreeRefusal::kOthersFolder, "", true},
+      {"the tree owner's folder more open than the one it mirrors",
+       [](Trees& t) {
+         t.TheirFolder(t.theirTree / "x");
+         t.TheirFolder(t.theirTree / "转换结果");
+         t.TheirFolder(t.theirTree / "转换结果" / "x");
+         fs::permissions(t.theirTree / "转换结果" / "x", fs::perms::all);
+       },
+       true, "转换结果/x", TreeRefusal::kOthersFolder, "", true},
       // Each folder is asked about the folder it stands in: the tree owner's
       // folder in the user's own backup tree is not the tree owner's to give.
       {"the tree owner's folder in the user's own 原文件备份",

@@ -5,109 +5,35 @@
 // gets; the source's ACL goes along with its group, and what a default ACL
 // above hands out does not stay. Another member of a team's group, or the
 // user an ACL names, then tries the trees in a child process of their own.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/conversion_core.h"
 #include "conversion_fakes.h"
+#include "team_trees.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr unsigned kTeam = 23456;       // a group the users below share
-constexpr unsigned kMember = 23457;     // a member of the team who converts nothing
-constexpr unsigned kNamed = 23458;      // a user that an ACL names, in no group of the tree
-constexpr unsigned kConverter = 23459;  // a member of the team who is not root and converts
-
-std::vector<unsigned> GroupsOf(unsigned uid) {
-  return uid == kMember || uid == kConverter ? std::vector<unsigned>{kTeam} : std::vector<unsigned>{};
-}
-
-// Converts `file` below the batch root `root` from GBK to UTF-8; "1" when it
-// was converted.
-std::string ConvertIn(const fs::path& root, const fs::path& file, bool newLocation, bool deleteOriginal) {
-  qzu_test::CoreRig rig;
-  rig.batchRoot = CWString::FromSystemPath(root.string());
-  rig.options.outputCharsetIndex = 2;
-  rig.options.stripBom = true;
-  rig.options.saveToNewLocation = newLocation;
-  rig.options.deleteOriginal = deleteOriginal;
-  CWString text, result;
-  rig.core.ConvertOne(result, CWString::FromSystemPath(file.string()), 1, 1, text, false);
-  return result.ToSystemPath();
-}
-
-// The same in a child process that runs as `uid`; empty when it was
-// converted, else what went wrong.
-std::optional<std::string> ConvertAs(unsigned uid, const fs::path& root, const fs::path& file, bool newLocation,
-                                     bool deleteOriginal) {
-  return qzu_test::RunAsUser(
-      uid,
-      [&] {
-        const std::string result = ConvertIn(root, file, newLocation, deleteOriginal);
-        return result == "1" ? std::string() : "the conversion gave \"" + result + "\"";
-      },
-      GroupsOf(uid));
-}
-
-void GiveTo(const fs::path& p, unsigned uid, unsigned gid, mode_t mode) {
-  ASSERT_EQ(::chown(p.c_str(), uid, gid), 0) << p;
-  ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
-}
-
-bool SetFacl(const std::string& arguments, const fs::path& p) {
-  return std::system(("setfacl " + arguments + " '" + p.string() + "' 2>/dev/null").c_str()) == 0;
-}
-
-enum class Try { kRead, kRemove };
-
-// What another user tries on a path below the batch root: to read (a file's
-// bytes, a folder's names) or to remove.
-struct Attempt {
-  unsigned uid;
-  Try what;
-  const char* path;
-};
-
-std::string AttemptText(const Attempt& a) {
-  return std::to_string(a.uid) + (a.what == Try::kRead ? " read " : " removed ") + a.path + "\n";
-}
-
-// The attempts that went through, as the users tried them in child
-// processes of their own; empty where all were refused.
-std::string AttemptsMade(const fs::path& root, const std::vector<Attempt>& attempts) {
-  std::string made;
-  for (const Attempt& a : attempts) {
-    const fs::path p = root / fs::u8path(a.path);
-    const std::optional<std::string> said = qzu_test::RunAsUser(
-        a.uid,
-        [&] {
-          bool done = false;
-          if (a.what == Try::kRemove) {
-            done = ::unlink(p.c_str()) == 0;
-          } else {
-            const int fd = ::open(p.c_str(), O_RDONLY);
-            done = fd >= 0;
-            if (fd >= 0) ::close(fd);
-          }
-          return done ? std::string("done") : std::string();
-        },
-        GroupsOf(a.uid));
-    if (!said) return "(the test may not become another user)";
-    if (!said->empty()) made += AttemptText(a);
-  }
-  return made;
-}
+using qzu_team::Attempt;
+using qzu_team::AttemptsMade;
+using qzu_team::ConvertAs;
+using qzu_team::ConvertIn;
+using qzu_team::GiveTo;
+using qzu_team::kConverter;
+using qzu_team::kMember;
+using qzu_team::kNamed;
+using qzu_team::kTeam;
+using qzu_team::ModeText;
+using qzu_team::SetFacl;
+using qzu_team::Try;
 
 TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
   struct Case {
@@ -231,18 +157,8 @@ TEST(GroupAccess, NoGroupOrNamedUserGetsMoreOfWhatABatchWritesThanOfItsSource) {
     }
     EXPECT_EQ(AttemptsMade(w, c.refused), "");
     for (const Attempt& a : c.refused) EXPECT_TRUE(fs::exists(w / fs::u8path(a.path))) << a.path;
-    std::string allowed;
-    for (const Attempt& a : c.allowed) allowed += AttemptText(a);
-    EXPECT_EQ(AttemptsMade(w, c.allowed), allowed);
+    EXPECT_EQ(AttemptsMade(w, c.allowed), qzu_team::AllMade(c.allowed));
   }
-}
-
-std::string ModeText(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return "none";
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  return text;
 }
 
 // A folder anyone may write keeps its sticky bit in the trees, so that no

@@ -57,6 +57,9 @@ TEST(SecondNameAtTheBackup, IsNoBackupUnlessItIsTheSourceItself) {
       bool given = ::lchown(b.dir.path().c_str(), qzu_test::kNobody, qzu_test::kNobody) == 0;
       for (auto it = fs::recursive_directory_iterator(b.dir.path()); it != fs::recursive_directory_iterator(); ++it)
         given = ::lchown(it->path().c_str(), qzu_test::kNobody, qzu_test::kNobody) == 0 && given;
+      // Such a file system shows every folder with one mode too.
+      for (const fs::path& folder : {b.dir.path(), b.At("elsewhere"), b.At("原文件备份")})
+        given = ::chmod(folder.c_str(), 0755) == 0 && given;
       if (!given) GTEST_SKIP() << "the process may not give files away";
       SetOwnerOfNewFilesForTests(qzu_test::kNobody);
     }

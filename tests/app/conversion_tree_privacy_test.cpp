@@ -49,7 +49,7 @@ std::string Octal(unsigned mode) {
   return text;
 }
 
-std::string ModeOf(const fs::path& p) {
+std::string OctalModeOf(const fs::path& p) {
   struct stat st {};
   return ::lstat(p.c_str(), &st) == 0 ? Octal(st.st_mode & 07777) : "none";
 }
@@ -152,7 +152,7 @@ TEST(TreePrivacy, EachFolderMadeInTheTreesTakesTheModeOfTheFolderItMirrors) {
     }
     for (const auto& [folder, mode] : c.modes) {
       SCOPED_TRACE(folder);
-      EXPECT_EQ(ModeOf(t.w / fs::u8path(folder)), Octal(mode));
+      EXPECT_EQ(OctalModeOf(t.w / fs::u8path(folder)), Octal(mode));
     }
   }
 }

@@ -137,11 +137,13 @@ TEST(LinksSeenByAnotherUser, RootsAndTheirOwnAreFollowed) {
   EXPECT_EQ(*said, "");
 }
 
-// Folders that are to receive files, reached below a folder given: each must
-// be the user's own or its place's owner's, whether it was there or lies
-// deeper, and none is reached through a link, the user's own included.
-// Nothing is made in a folder refused, nor where a link leads.
-TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwnerAndNoLink) {
+// Folders that are to receive files, reached below a folder given: each
+// that was there must be the user's own, or one the caller's rule takes
+// (asked with the folder held and its path below the top), whether it is the
+// last or lies on the way; none is reached through a link, the user's own
+// included. Nothing is made in a folder refused, nor where a link leads, and
+// a folder made on the way is not asked about.
+TEST(OpenOwnedFolderBelow, TakesTheUsersFoldersAndThoseTheRuleTakesAndNoLink) {
   qzu_test::TempDir dir;
   const fs::path shared = dir.path() / "T";
   const fs::path theirTree = dir.path() / "N";
@@ -158,35 +160,53 @@ TEST(OpenOwnedFolderBelow, TakesOnlyTheUsersFoldersOrThoseOfTheirPlacesOwnerAndN
   for (const fs::path& p : {shared / "mine" / "theirs", shared / "theirs", theirTree, theirTree / "sub",
                             elsewhere / "nobodys"})
     if (!qzu_test::GiveToNobody(p)) GTEST_SKIP() << "the process may not give files to another user";
+  // A rule that takes the user's own folders and nobody's folder "sub", and
+  // notes what it was asked.
+  std::vector<std::string> asked;
+  const MayReceiveFiles takesSub = [&asked](const OpenedFolder& folder, const struct stat& status,
+                                            const std::string& relative) {
+    struct stat held{};
+    asked.push_back(relative + (folder.Status(held) && held.st_ino == status.st_ino ? "" : " (not the folder)"));
+    return status.st_uid == ::geteuid() || (status.st_uid == qzu_test::kNobody && relative == "sub");
+  };
   const struct {
     const char* name;
     fs::path top;
     std::string relative;
+    bool rule;
     int missing;
     bool opened, made;
     int error;
+    std::vector<std::string> asked;
   } cases[] = {
-      {"own", shared, "mine", kFolderMustExist, true, false, 0},
-      {"own, made", shared, "mine/new/newer", kFolderMadeWhenMissing, true, true, 0},
-      {"missing", shared, "mine/gone", kFolderMustExist, false, false, ENOENT},
-      {"another user's", shared, "theirs", kFolderMustExist, false, false, EPERM},
-      {"in another user's", shared, "theirs/new", kFolderMadeWhenMissing, false, false, EPERM},
-      {"another user's in an own folder", shared, "mine/theirs/new", kFolderMadeWhenMissing, false, false, EPERM},
-      {"the place owner's", theirTree, "sub", kFolderMustExist, true, false, 0},
-      {"own in the place owner's", theirTree, "sub/mine", kFolderMustExist, true, false, 0},
-      {"through an own link", shared, "linked/new", kFolderMadeWhenMissing, false, false, ELOOP},
-      {"an own link itself", shared, "linked", kFolderMustExist, false, false, ELOOP},
-      {"an own dangling link", shared, "dangling/new", kFolderMadeWhenMissing, false, false, ELOOP},
-      {"through an own link to another user's", shared, "linked-to-theirs", kFolderMustExist, false, false, ELOOP},
+      {"own", shared, "mine", false, kFolderMustExist, true, false, 0, {}},
+      {"own, made", shared, "mine/new/newer", false, kFolderMadeWhenMissing, true, true, 0, {}},
+      {"missing", shared, "mine/gone", false, kFolderMustExist, false, false, ENOENT, {}},
+      {"another user's", shared, "theirs", false, kFolderMustExist, false, false, EPERM, {}},
+      {"in another user's", shared, "theirs/new", false, kFolderMadeWhenMissing, false, false, EPERM, {}},
+      {"another user's in an own", shared, "mine/theirs/new", false, kFolderMadeWhenMissing, false, false, EPERM, {}},
+      {"another user's, no rule", theirTree, "sub", false, kFolderMustExist, false, false, EPERM, {}},
+      {"another user's the rule takes", theirTree, "sub", true, kFolderMustExist, true, false, 0, {"sub"}},
+      {"own in one the rule takes", theirTree, "sub/mine", true, kFolderMustExist, true, false, 0, {"sub", "sub/mine"}},
+      {"one the rule refuses", shared, "theirs/new", true, kFolderMadeWhenMissing, false, false, EPERM, {"theirs"}},
+      {"made in one the rule takes", shared, "mine/new2/newer", true, kFolderMadeWhenMissing, true, true, 0, {"mine"}},
+      {"through an own link", shared, "linked/new", true, kFolderMadeWhenMissing, false, false, ELOOP, {}},
+      {"an own link itself", shared, "linked", false, kFolderMustExist, false, false, ELOOP, {}},
+      {"an own dangling link", shared, "dangling/new", false, kFolderMadeWhenMissing, false, false, ELOOP, {}},
+      {"through an own link to another user's", shared, "linked-to-theirs", true, kFolderMustExist, false, false,
+       ELOOP, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool there = fs::exists(fs::symlink_status(c.top / c.relative));
     bool made = !c.made;
+    asked.clear();
     errno = 0;
-    const OpenedFolder folder = OpenOwnedFolderBelow(OpenFolder(c.top.string()), c.relative, c.missing, &made);
+    const OpenedFolder folder = OpenOwnedFolderBelow(OpenFolder(c.top.string()), c.relative,
+                                                     c.rule ? takesSub : MayReceiveFiles(), c.missing, &made);
     EXPECT_EQ(folder.IsOpen(), c.opened);
     EXPECT_EQ(made, c.made);
+    EXPECT_EQ(asked, c.asked);
     if (!c.opened) {
       EXPECT_EQ(errno, c.error);
       EXPECT_EQ(fs::exists(fs::symlink_status(c.top / c.relative)), there);
@@ -213,7 +233,7 @@ TEST(OpenOwnedFolderBelow, MakesEachFolderWithTheModeGivenForItsPath) {
   OpenedFolder folder;
   {
     qzu_test::ScopedUmask mask(022);
-    folder = OpenOwnedFolderBelow(OpenFolder(dir.path().string()), "a/b/c", kFolderMadeWhenMissing, nullptr,
+    folder = OpenOwnedFolderBelow(OpenFolder(dir.path().string()), "a/b/c", nullptr, kFolderMadeWhenMissing, nullptr,
                                   [&asked](const std::string& relative) -> mode_t {
                                     asked.push_back(relative);
                                     return relative == "a/b" ? 0777 : 0750;
