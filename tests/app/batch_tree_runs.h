@@ -1,9 +1,8 @@
 #pragma once
 // A small tree of texts run through the conversion core in every mode of a
 // batch (a new place, in place, 删除原文件), twice, with what each run must
-// leave; and the file systems the stand-ins of platform/file_system_ops.h
-// and textlib/file_write.h play, for the tests of the file systems people
-// keep their texts on.
+// leave, for the tests of the file systems people keep their texts on (the
+// stand-ins play them: see played_file_system.h).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,10 +10,8 @@
 
 #include "app/conversion_core.h"
 #include "conversion_fakes.h"
-#include "platform/file_system_ops.h"
+#include "played_file_system.h"
 #include "test_support.h"
-#include "textlib/file_ownership.h"
-#include "textlib/file_write.h"
 
 namespace qzu_test {
 
@@ -125,28 +122,5 @@ inline std::string RunBatchTwice(const std::filesystem::path& root, const BatchM
   }
   return wrong;
 }
-
-// The file system the stand-ins play for as long as this lives: the flagged
-// rename and hard links as given, and whatever else the test sets; every
-// stand-in is set back when it goes.
-class PlayedFileSystem {
- public:
-  PlayedFileSystem(bool flaggedRename, bool hardLinks) {
-    SetRenameWithoutReplacingForTests(flaggedRename);
-    SetHardLinksForTests(hardLinks);
-  }
-  ~PlayedFileSystem() {
-    SetRenameWithoutReplacingForTests(true);
-    SetHardLinksForTests(true);
-    SetHardLinkErrorForTests(0);
-    SetOpenFilesPinnedForTests(false);
-    SetReadingEndsWritingForTests(false);
-    SetUnnamedFilesAllowed(true);
-    SetNameRefusedForTests(nullptr);
-    SetOwnerOfNewFilesForTests(-1);
-  }
-  PlayedFileSystem(const PlayedFileSystem&) = delete;
-  PlayedFileSystem& operator=(const PlayedFileSystem&) = delete;
-};
 
 }  // namespace qzu_test

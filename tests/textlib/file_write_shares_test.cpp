@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "played_file_system.h"
 #include "platform/file_system_ops.h"
 #include "test_support.h"
 #include "textlib/file_ownership.h"
@@ -49,26 +50,14 @@ struct PlayedShare {
 
 class SharePlayed {
  public:
-  explicit SharePlayed(const PlayedShare& share) {
-    SetRenameWithoutReplacingForTests(share.flaggedRename);
-    SetHardLinksForTests(share.hardLinks);
+  explicit SharePlayed(const PlayedShare& share) : m_played(share.flaggedRename, share.hardLinks) {
     SetUnnamedFilesAllowed(share.unnamedFiles);
     SetOpenFilesPinnedForTests(share.openFilesPinned);
     SetReadingEndsWritingForTests(share.readingEndsWriting);
   }
-  ~SharePlayed() {
-    SetRenameWithoutReplacingForTests(true);
-    SetHardLinksForTests(true);
-    SetHardLinkErrorForTests(0);
-    SetUnnamedFilesAllowed(true);
-    SetOpenFilesPinnedForTests(false);
-    SetReadingEndsWritingForTests(false);
-    SetNameRefusedForTests(nullptr);
-    SetBeforeReplacingForTests(nullptr);
-    SetOwnerOfNewFilesForTests(-1);
-  }
-  SharePlayed(const SharePlayed&) = delete;
-  SharePlayed& operator=(const SharePlayed&) = delete;
+
+ private:
+  qzu_test::PlayedFileSystem m_played;
 };
 
 // SMB (smbnetfs): no open file is renamed or removed, no second name, no
