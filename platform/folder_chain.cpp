@@ -230,7 +230,8 @@ OpenedFolder OpenOwnedFolderBelow(const OpenedFolder& top, const std::string& re
       return OpenedFolder();
     }
     OpenedFolder next(fd);
-    // A folder made just now is the user's, and empty.
+    // A folder made just now is the user's, and empty, though a file system
+    // that gives every file one owner shows it as another's: it is not asked.
     struct stat status{};
     const bool mayWrite =
         madeNow || (next.Status(status) &&
