@@ -42,11 +42,48 @@ void BatchTally::AddUnreadable(const CWString& name) {
   if (unreadableNames.size() < kListedNames) unreadableNames.push_back(name);
 }
 
-CWString BatchRefusedTreeText(const RefusedTreeEntry& entry) {
+namespace {
+
+// Another user as the stop names them: by the name the system knows, else by
+// number; nothing where the entry could not be looked at.
+CWString OwnerText(const TreeEntryClearing& clearing) {
+  if (!clearing.known) return CWString();
+  if (!clearing.ownerName.IsEmpty()) return u"“" + ShownName(clearing.ownerName) + u"”";
+  return u"（用户编号 " + CWString::FromInt(clearing.owner) + u"）";
+}
+
+// What the user can do about `entry`, only what helps there, what they may
+// do themselves first. A new name takes 转换结果 or 原文件备份 itself out of
+// the trees; deeper, an entry is gone only when it is removed, or when the
+// tree that holds it is renamed. Another user's folder is offered a new
+// name, never removal: it may hold their files. Copying the files into a
+// folder of the user's own always helps.
+CWString RemedyText(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing) {
+  const bool folder = entry.refusal == TreeRefusal::kOthersFolder;
+  const CWString copy = u"把要转换的文件复制到您自己的另一个文件夹中再转换。";
+  CWString yours;
+  if (clearing.userMayTakeAway && !folder)
+    yours = clearing.isTree ? u"删除或改名这个链接（它指向的内容不受影响）" : u"删除这个链接（它指向的内容不受影响）";
+  else if (clearing.userMayTakeAway && clearing.isTree)
+    yours = u"把这个文件夹改名（其中的文件不受影响）";
+  else if (clearing.userMayRenameTree)
+    yours = u"把它所在的“" + clearing.treeName + u"”文件夹整个改名（其中的文件不受影响）";
+  if (!yours.IsEmpty()) return u"可以" + yours + u"后再转换，或" + copy;
+  const CWString refused = clearing.known && !clearing.userMayTakeAway
+                               ? u"您无权删除或改名这个" + CWString(folder ? u"文件夹" : u"链接") + u"。"
+                               : CWString();
+  const CWString who =
+      entry.othersEntry && clearing.ownerMayRemove ? u"它的所有者" + OwnerText(clearing) : CWString(u"管理员");
+  return refused + u"可以请" + who + u"删除它后再转换，或" + copy;
+}
+
+}  // namespace
+
+CWString BatchRefusedTreeText(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing) {
   CWString what;
   switch (entry.refusal) {
     case TreeRefusal::kOthersFolder:
-      what = u"以下文件夹属于其他用户，写入它会把文件交给该用户";
+      what = u"以下文件夹属于其他用户" + OwnerText(clearing) + u"，写入它会把文件交给该用户";
       break;
     case TreeRefusal::kLinkToFolder:
     case TreeRefusal::kLinkToSpecialFile:
@@ -55,24 +92,16 @@ CWString BatchRefusedTreeText(const RefusedTreeEntry& entry) {
                         : entry.refusal == TreeRefusal::kLinkToSpecialFile ? u"指向设备或其他特殊文件"
                                                                            : u"指向的位置不存在或无法查看";
       if (!entry.target.IsEmpty()) points += u"：" + ShownName(entry.target);
-      what = CWString(entry.othersEntry ? u"以下是其他用户放置的链接" : u"以下是一个链接") + u"（" + points +
-             u"），写入它会把文件写到别处";
+      const CWString whose =
+          entry.othersEntry ? u"以下是其他用户" + OwnerText(clearing) + u"放置的链接" : u"以下是您自己放置的链接";
+      what = whose + u"（" + points + u"），写入它会把文件写到别处";
       break;
     }
     case TreeRefusal::kNone:
       break;
   }
-  // What the user can do: their own link they may remove; another user's
-  // folder or link in a shared folder only its owner or the administrator.
-  const CWString remedy =
-      entry.othersEntry
-          ? u"您可能无权删除其他用户的" + CWString(entry.refusal == TreeRefusal::kOthersFolder ? u"文件夹" : u"链接") +
-                u"。可以把要转换的文件复制到您自己的另一个文件夹中再转换，或把要转换的文件夹整个移到别处，"
-                u"或请它的所有者或管理员删除它。"
-          : CWString(
-                u"可以删除或改名这个链接（它指向的内容不受影响）后再转换，"
-                u"或把要转换的文件复制到另一个文件夹中再转换。");
-  return u"批量操作未开始：" + what + u"，所以没有转换任何文件：\r\n  " + ShownName(entry.path) + u"\r\n" + remedy;
+  return u"批量操作未开始：" + what + u"，所以没有转换任何文件：\r\n  " + ShownName(entry.path) + u"\r\n" +
+         RemedyText(entry, clearing);
 }
 
 CWString NameInBatch(const CWString& path, const CWString& root) {

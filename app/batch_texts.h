@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/batch_tree_clearing.h"
 #include "app/batch_tree_refusal.h"
 #include "app/conversion_options.h"
 #include "common/wstring.h"
@@ -72,10 +73,15 @@ struct BatchTally {
 };
 
 // The batch did not start, as `entry` in its result or backup tree is a
-// folder another user made or a link: "批量操作未开始：", what it is (for a
-// link, whose it is and what it names), its name, and what the user can do
-// about it.
-CWString BatchRefusedTreeText(const RefusedTreeEntry& entry);
+// folder another user made or a link: "批量操作未开始：", what it is and whose
+// (another user by the name the system knows, else by number; for a link,
+// also what it names), its name, and what the user can do about it that
+// helps there, as `clearing` (ClearingOf the entry's path) tells: what they
+// may do themselves first (rename or remove it, or rename the tree that
+// holds it), else that they may not and whom to ask (its owner where they
+// may remove it, else the administrator); and always copying the files into
+// another folder of their own.
+CWString BatchRefusedTreeText(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing);
 
 // `path` as the summary names it: relative to the batch's folder `root` when
 // it lies there, else whole; bytes of a name that are not UTF-8 read in the

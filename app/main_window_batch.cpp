@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/batch_folder_choice.h"
+#include "app/batch_tree_clearing.h"
 #include "app/batch_tree_refusal.h"
 #include "app/batch_texts.h"
 #include "app/conversion_core.h"
@@ -171,7 +172,9 @@ bool rg_ZhuChuangKouLei::StopForRefusedTrees(const rg_WenBenShuZuLei& files, con
     // The captions come back first: the batch is over while the box is up.
     const bool closing = m_batch.closeRequested;
     FinishBatch(false);
-    if (!closing) ShowMessageBox(BatchRefusedTreeText(refused), kBatchSummaryCaption, kBatchNoticeStyle);
+    if (!closing)
+      ShowMessageBox(BatchRefusedTreeText(refused, ClearingOf(refused.path, each)), kBatchSummaryCaption,
+                     kBatchNoticeStyle);
     return true;
   }
   return false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/batch_texts.h"
+#include "app/batch_tree_clearing.h"
 #include "batch_window_fixture.h"
 
 namespace {
@@ -111,7 +112,8 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesHoldLinksOrAnotherUsersFo
     ASSERT_EQ(hooks.boxes.size(), 1u);
     const CWString& said = hooks.boxes[0].text;
     EXPECT_EQ(said,
-              rg_Ombrine_app::BatchRefusedTreeText({W(entry), c.refusal, named.empty() ? CWString() : W(named), !own}));
+              rg_Ombrine_app::BatchRefusedTreeText({W(entry), c.refusal, named.empty() ? CWString() : W(named), !own},
+                                                   rg_Ombrine_app::ClearingOf(W(entry), W(t))));
     EXPECT_EQ(hooks.boxes[0].caption, CWString(u"信息:"));
     EXPECT_EQ(hooks.boxes[0].style, rg_Ombrine_app::kBatchNoticeStyle);
     // The box names the entry, what a link names, and a way out.
@@ -119,7 +121,14 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesHoldLinksOrAnotherUsersFo
     if (!named.empty()) {
       EXPECT_NE(said.Find((u"：" + W(named) + u"）").View()), -1) << said.ToUtf8();
     }
-    EXPECT_NE(said.Find(own ? u"可以删除或改名这个链接" : u"请它的所有者或管理员删除它"), -1) << said.ToUtf8();
+    // Root may take anything out of the way: a new name takes the trees
+    // themselves out, while deeper only removing a link, or renaming the
+    // tree that holds a folder, does.
+    const bool top = std::string(c.entry).find('/') == std::string::npos;
+    const char16_t* remedy = target.empty() ? (top ? u"可以把这个文件夹改名" : u"“转换结果”文件夹整个改名")
+                                            : (top ? u"可以删除或改名这个链接" : u"可以删除这个链接");
+    EXPECT_NE(said.Find(remedy), -1) << said.ToUtf8();
+    EXPECT_EQ(said.Find(u"整个移到别处"), -1) << said.ToUtf8();
     EXPECT_EQ(qzu_test::ReadFileText(t / "a.txt"), Gbk(kBatchText));
     EXPECT_EQ(qzu_test::ReadFileText(t / "sub" / "b.txt"), Gbk(kBatchText));
     EXPECT_TRUE(fs::is_empty(theirs));
@@ -133,17 +142,21 @@ TEST_F(BatchLinks, StopsBeforeItsFirstFileWhereItsTreesHoldLinksOrAnotherUsersFo
   // The box names what it found: a folder, or a link and what it leads to.
   using rg_Ombrine_app::BatchRefusedTreeText;
   const CWString folder = u"/T/原文件备份";
-  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kOthersFolder, CWString(), true}).Find(u"文件夹属于其他用户"),
-            -1);
-  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", true})
+  const rg_Ombrine_app::TreeEntryClearing unknown;
+  EXPECT_NE(
+      BatchRefusedTreeText({folder, TreeRefusal::kOthersFolder, CWString(), true}, unknown).Find(u"文件夹属于其他用户"),
+      -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", true}, unknown)
                 .Find(u"其他用户放置的链接（指向一个文件夹：/x）"),
             -1);
-  EXPECT_NE(
-      BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", false}).Find(u"一个链接（指向一个文件夹：/x）"),
-      -1);
-  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToSpecialFile, u"/dev/null", true}).Find(u"链接（指向设备"),
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToFolder, u"/x", false}, unknown)
+                .Find(u"您自己放置的链接（指向一个文件夹：/x）"),
             -1);
-  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToNothing, u"gone", false}).Find(u"不存在或无法查看：gone"),
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToSpecialFile, u"/dev/null", true}, unknown)
+                .Find(u"链接（指向设备"),
+            -1);
+  EXPECT_NE(BatchRefusedTreeText({folder, TreeRefusal::kLinkToNothing, u"gone", false}, unknown)
+                .Find(u"不存在或无法查看：gone"),
             -1);
 }
 

@@ -1,0 +1,59 @@
+#include "app/batch_tree_clearing.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/entry_removal_right.h"
+#include "platform/mirrored_access.h"
+#include "platform/user_names.h"
+#include "textlib/path_helpers.h"
+
+namespace rg_Ombrine_app {
+
+namespace {
+
+// Whether the user `owner` may remove an entry of theirs from the folder at
+// `path`, whose status is `folder`. A sticky folder lets them: the entry is
+// theirs. Group membership and ACL entries are not looked up, so a folder
+// whose group and others' bits differ, or that has an ACL, tells nothing.
+bool OwnerMayRemoveFrom(uid_t owner, const std::string& path, const struct stat& folder) {
+  if (owner == 0 || owner == folder.st_uid) return true;
+  constexpr mode_t kWriteAndSearch = S_IWGRP | S_IXGRP | S_IWOTH | S_IXOTH;
+  if ((folder.st_mode & kWriteAndSearch) != kWriteAndSearch) return false;
+  const AccessList acl = AccessListAt(path);
+  return acl.has_value() && acl->empty();
+}
+
+}  // namespace
+
+TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
+  TreeEntryClearing clearing;
+  const CWString base = AppendTrailingBackslash(StripTrailingBackslash(root));
+  const CWString holder = PathFolder(path);
+  const std::string holderPath = holder.ToSystemPath();
+  struct stat entry {};
+  struct stat folder {};
+  if (::lstat(path.ToSystemPath().c_str(), &entry) != 0 || ::stat(holderPath.c_str(), &folder) != 0) return clearing;
+  clearing.known = true;
+  clearing.owner = entry.st_uid;
+  clearing.ownerName = CWString::FromSystemPath(UserNameOf(entry.st_uid));
+  clearing.userMayTakeAway = MayTakeEntryAway(holderPath, folder, entry);
+  clearing.ownerMayRemove = OwnerMayRemoveFrom(entry.st_uid, holderPath, folder);
+  if (!path.StartsWith(base.View())) return clearing;
+  const CWString relative = path.Mid(base.Length());
+  const int slash = relative.Find(kPathSeparator);
+  clearing.isTree = slash < 0;
+  clearing.treeName = clearing.isTree ? relative : relative.Left(slash);
+  if (clearing.isTree) return clearing;
+  // The tree is a real folder here: the check entered it to find the entry.
+  const std::string rootPath = base.ToSystemPath();
+  struct stat tree {};
+  struct stat rootStatus {};
+  clearing.userMayRenameTree = ::lstat((base + clearing.treeName).ToSystemPath().c_str(), &tree) == 0 &&
+                               S_ISDIR(tree.st_mode) && ::stat(rootPath.c_str(), &rootStatus) == 0 &&
+                               MayTakeEntryAway(rootPath, rootStatus, tree);
+  return clearing;
+}
+
+}  // namespace rg_Ombrine_app
