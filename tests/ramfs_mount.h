@@ -24,8 +24,10 @@ class RamfsMount {
     std::filesystem::create_directories(point);
     char options[32];
     std::snprintf(options, sizeof options, "mode=%o", static_cast<unsigned>(mode));
-    if (::mount("none", point.c_str(), "ramfs", 0, options) == 0) m_mounted = true;
-    else m_skip = std::string("ramfs cannot be mounted here: ") + std::strerror(errno);
+    if (::mount("none", point.c_str(), "ramfs", 0, options) == 0)
+      m_mounted = true;
+    else
+      m_skip = std::string("ramfs cannot be mounted here: ") + std::strerror(errno);
   }
   ~RamfsMount() {
     if (m_mounted && ::umount2(m_point.c_str(), 0) != 0) ::umount2(m_point.c_str(), MNT_DETACH);

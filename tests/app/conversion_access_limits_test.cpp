@@ -141,7 +141,7 @@ TEST(AccessLimits, AnotherUsersCopyInTheSourcesGroupIsNoBackupOfIt) {
   const fs::path kept = r.At("原文件备份/f (2).txt");
   ASSERT_TRUE(fs::exists(kept)) << "the original was not kept beside the other user's copy";
   EXPECT_EQ(qzu_test::ReadFileText(kept), qzu_test::kChineseInGbk);
-  struct stat keptStatus{};
+  struct stat keptStatus {};
   ASSERT_EQ(::stat(kept.c_str(), &keptStatus), 0);
   EXPECT_EQ(keptStatus.st_uid, kMember);
 }

@@ -45,7 +45,7 @@ TEST(MirroredAccessLimits, WhereTheModelsAclCannotGoTheEntryGetsWhatEveryEntryGi
   ASSERT_EQ(::chmod(model.c_str(), 0664), 0);
   if (!SetAclWith("-m " + kNamedEntry + "---", model))
     GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
-  struct stat modelStatus{};
+  struct stat modelStatus {};
   ASSERT_EQ(::stat(model.c_str(), &modelStatus), 0);
   const AccessList acl = AccessListAt(model.string());
   ASSERT_TRUE(acl && !acl->empty());
@@ -65,7 +65,7 @@ TEST(MirroredAccessLimits, WhereTheModelsAclCannotGoTheEntryGetsWhatEveryEntryGi
     const int fd = ::open(c.made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     const bool given = GiveAccessOf(fd, modelStatus, 0664, c.acl, kTakeModelsOwner);
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::fstat(fd, &after), 0);
     ::close(fd);
     EXPECT_TRUE(given);
@@ -100,7 +100,7 @@ TEST(MirroredAccessLimits, AFolderWithTheSameAclEntriesTakesFilesOnlyInTheMirror
     if (!SetAclWith("-m " + kNamedEntry + "r-x", mirrored) || !SetAclWith("-m " + kNamedEntry + "r-x", folder))
       GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
     const OpenedFolder held = OpenFolder(folder.string());
-    struct stat status{};
+    struct stat status {};
     ASSERT_TRUE(held.Status(status));
     EXPECT_EQ(MayFillAsMirror(held, status, mirrored.string()), c.mayFill);
   }

@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "played_file_system.h"
 #include "platform/mirrored_access.h"
+#include "played_file_system.h"
 #include "test_support.h"
 #include "textlib/file_write.h"
 
@@ -44,7 +44,7 @@ bool SetFileAcl(const std::string& arguments, const fs::path& p) {
 }
 
 std::string ModeOctal(const fs::path& p) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return "none";
   char text[16];
   std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -85,7 +85,9 @@ TEST(FileWriteAccess, SavingOverAFileKeepsItsAcl) {
   } writers[] = {
       {"WriteFileBytes", [](const CWString& path) { return WriteFileBytes(path, qzu_test::Mem("new")); }},
       {"WriteFileFrom",
-       [](const CWString& path) { return WriteFileFrom(path, [](const FileByteSink& sink) { return sink("new", 3); }); }},
+       [](const CWString& path) {
+         return WriteFileFrom(path, [](const FileByteSink& sink) { return sink("new", 3); });
+       }},
   };
   for (const auto& c : cases) {
     for (const auto& writer : writers) {
@@ -180,9 +182,9 @@ class TemporaryOpenHeld {
            event = FAN_EVENT_NEXT(event, left)) {
         if (event->fd < 0) continue;
         const std::string path = PathOf(event->fd);
-        struct stat st{};
-        if (!came && event->pid == ::getpid() &&
-            fs::path(path).filename().string().rfind(".qzu-write-", 0) == 0 && ::fstat(event->fd, &st) == 0) {
+        struct stat st {};
+        if (!came && event->pid == ::getpid() && fs::path(path).filename().string().rfind(".qzu-write-", 0) == 0 &&
+            ::fstat(event->fd, &st) == 0) {
           came = true;
           held = event->fd;
           moment = std::async(std::launch::async, m_atThatMoment, path, st.st_mode & 07777);
@@ -234,9 +236,10 @@ TEST(FileWriteAccess, ANamedTemporaryIsClosedToWhomTheModelKeepsOutFromTheStart)
     return opened.value_or(false) ? kNamedUser + " opened the temporary, made " + text : std::string();
   });
   if (!held.Skip().empty()) GTEST_SKIP() << held.Skip();
-  ASSERT_EQ(WriteFileFrom(SystemPathText(target), [](const FileByteSink& sink) { return sink("secret", 6); },
-                          SystemPathText(model)),
-            1);
+  ASSERT_EQ(
+      WriteFileFrom(
+          SystemPathText(target), [](const FileByteSink& sink) { return sink("secret", 6); }, SystemPathText(model)),
+      1);
   if (!becameAnother) GTEST_SKIP() << "the process may not become another user";
   EXPECT_EQ(held.Said(), std::optional<std::string>(""));
   EXPECT_EQ(qzu_test::ReadFileText(target), "secret");
@@ -272,26 +275,14 @@ TEST(FileWriteAccess, AFileWrittenAgainAfterItsTemporaryWasSweptKeepsItsModel) {
         qzu_test::WriteFileText(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
       }
-      bool swept = false;
-      const auto sweep = [&] {
-        if (swept) return;
-        swept = true;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-          if (entry.path().filename().string().rfind(".qzu-write-", 0) == 0) fs::remove(entry.path());
-      };
-      SetNameRefusedForTests([&](int, const char* name) {
-        if (std::strcmp(name, "t.txt") == 0) sweep();
-        return false;
-      });
-      SetBeforeReplacingForTests([&] {
-        sweep();
-        return true;
-      });
+      qzu_test::SweptBeforeNaming sweep(dir.path(), "t.txt");
       int produced = 0;
       FileReplacement file;
-      ASSERT_TRUE(file.Write(SystemPathText(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); },
-                             SystemPathText(model)));
+      ASSERT_TRUE(file.Write(
+          SystemPathText(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); },
+          SystemPathText(model)));
       ASSERT_TRUE(file.Commit());
+      ASSERT_EQ(sweep.Removed(), 1u) << "no temporary was there to sweep";
       EXPECT_EQ(produced, 2) << "the temporary was not written again";
       EXPECT_EQ(qzu_test::ReadFileText(target), "new");
       EXPECT_EQ(ModeOctal(target), ModeOctal(model));
