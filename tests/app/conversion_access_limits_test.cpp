@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ramfs_mount.h"
@@ -20,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qzu_team::Attempt;
 using qzu_team::AttemptsMade;
 using qzu_team::GiveTo;
 using qzu_team::kConverter;
