@@ -2,8 +2,14 @@
 // PlayedFileSystem: the file system that the stand-ins of
 // platform/file_system_ops.h, textlib/file_write.h and textlib/file_ownership.h
 // play for a test, with every one of them set back when it goes, so that no
-// test leaks a played file system into the next one. For test programs that
-// link textlib/.
+// test leaks a played file system into the next one; and SweptBeforeNaming,
+// another run's sweep played through them. For test programs that link
+// textlib/.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "platform/file_system_ops.h"
 #include "textlib/file_ownership.h"
 #include "textlib/file_write.h"
@@ -31,6 +37,51 @@ class PlayedFileSystem {
   }
   PlayedFileSystem(const PlayedFileSystem&) = delete;
   PlayedFileSystem& operator=(const PlayedFileSystem&) = delete;
+};
+
+// Another run's sweep of stale temporaries (another process, which cannot
+// see that a closed temporary is still wanted) between a writer's close of
+// its temporary and its name: the first time a writer is about to give the
+// name `name` in `folder` (a rename or a second name to it, or the
+// replacement of a file there), every temporary of the writers in `folder`
+// is removed. Played through the stand-ins for refused names and for the
+// moment before a replacement, which it sets back when it goes.
+class SweptBeforeNaming {
+ public:
+  SweptBeforeNaming(std::filesystem::path folder, std::string name)
+      : m_folder(std::move(folder)), m_name(std::move(name)) {
+    SetNameRefusedForTests([this](int, const char* to) {
+      if (m_name == to) Sweep();
+      return false;
+    });
+    SetBeforeReplacingForTests([this] {
+      Sweep();
+      return true;
+    });
+  }
+  ~SweptBeforeNaming() {
+    SetNameRefusedForTests(nullptr);
+    SetBeforeReplacingForTests(nullptr);
+  }
+  SweptBeforeNaming(const SweptBeforeNaming&) = delete;
+  SweptBeforeNaming& operator=(const SweptBeforeNaming&) = delete;
+
+  // How many temporaries the sweep removed.
+  size_t Removed() const { return m_removed; }
+
+ private:
+  void Sweep() {
+    if (m_swept) return;
+    m_swept = true;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+      if (entry.path().filename().string().rfind(".qzu-write-", 0) == 0)
+        m_removed += std::filesystem::remove(entry.path());
+  }
+
+  std::filesystem::path m_folder;
+  std::string m_name;
+  bool m_swept = false;
+  size_t m_removed = 0;
 };
 
 }  // namespace qzu_test

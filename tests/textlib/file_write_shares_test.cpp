@@ -231,27 +231,13 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
       qzu_test::TempDir dir;
       const fs::path target = dir.path() / "t.txt";
       if (c.targetThere) qzu_test::WriteFileText(target, "old");
-      bool swept = false;
-      size_t removed = 0;
-      const auto sweep = [&] {
-        if (swept) return;
-        swept = true;
-        for (const std::string& name : WriteTemporariesIn(dir.path())) removed += fs::remove(dir.path() / name);
-      };
-      SetNameRefusedForTests([&](int, const char* name) {
-        if (std::strcmp(name, "t.txt") == 0) sweep();
-        return false;
-      });
-      SetBeforeReplacingForTests([&] {
-        sweep();
-        return true;
-      });
+      qzu_test::SweptBeforeNaming sweep(dir.path(), "t.txt");
       int produced = 0;
       FileReplacement file;
       ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
       bool existed = false;
       EXPECT_TRUE(c.withoutReplacing ? file.CommitWithoutReplacing(PathOf(target), existed) : file.Commit());
-      EXPECT_EQ(removed, 1u) << "no temporary was there to sweep";
+      EXPECT_EQ(sweep.Removed(), 1u) << "no temporary was there to sweep";
       EXPECT_EQ(produced, 2);
       EXPECT_EQ(qzu_test::ReadFileText(target), "new");
       EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
