@@ -27,8 +27,9 @@
 // listed by its path alone (a mounted file system without its label), with a
 // placeholder as though it held sub-folders; when its answer comes later, a
 // file system's row gets its label and a place without sub-folders loses its
-// placeholder (unless it was opened meanwhile). Opening such a place waits
-// on it as opening any folder does.
+// placeholder (unless it was opened meanwhile), while a file system that
+// turns out not to answer stays listed by its path. Opening such a place
+// waits on it as opening any folder does.
 //
 // Favourites live in the global settings, section treeCaption + "_收藏夹":
 // per favourite, id + "名称" holds its caption and id + "路径" its folder,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,33 +41,47 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Receiver = RootProbes::Receiver;
+using Told = std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>>;
 
-// One question asked on a thread of its own.
+// One question, from when it is asked until its answer is in; every field
+// but `question` under the registry's lock.
 struct Probe {
-  RootQuestion question;  // set before the thread starts, then only read
-  Clock::time_point started;
-  std::mutex mutex;
-  std::condition_variable done;
+  RootQuestion question;  // set when it is made, then only read
+  Clock::time_point asked;
   bool finished = false;
-  RootAnswer answer;  // unanswered when no thread could ask
+  RootAnswer answer;
   // Who is told of the answer once it comes, each with what it asked.
-  std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>> told;
+  Told told;
+};
+
+// A worker: whether it is on a question, and since when.
+struct Worker {
+  bool busy = false;
+  Clock::time_point since;
 };
 
 using ProbeKey = std::pair<int, std::u16string>;
 
+// How long a worker with nothing to do waits for a question before it ends.
+constexpr std::chrono::seconds kWorkerStays{2};
+
 ProbeKey KeyOf(int ask, const CWString& path) { return {ask, path.Str()}; }
 
-// The probes whose thread has not finished. Never destroyed: a thread may
-// finish while the program ends.
-struct RunningProbes {
+// The questions not yet answered, the queue of those no worker has taken,
+// and the workers. Never destroyed: a worker may finish while the program
+// ends.
+struct Registry {
   std::mutex mutex;
+  std::condition_variable emptied;  // the queue is empty and its last answer in
+  std::condition_variable queued;   // a question was queued
   std::map<ProbeKey, std::shared_ptr<Probe>> probes;
+  std::deque<std::shared_ptr<Probe>> queue;
+  std::vector<std::shared_ptr<Worker>> workers;
 };
 
-RunningProbes& Running() {
-  static RunningProbes* const running = new RunningProbes;
-  return *running;
+Registry& TheRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
 }
 
 RootAnswer AnswerOf(const RootQuestion& question) {
@@ -83,47 +98,50 @@ RootAnswer AnswerOf(const RootQuestion& question) {
   return answer;
 }
 
-void Finish(const std::shared_ptr<Probe>& probe, const RootAnswer& answer) {
-  {
-    RunningProbes& running = Running();
-    std::lock_guard<std::mutex> lock(running.mutex);
-    running.probes.erase(KeyOf(probe->question.ask, probe->question.path));
-  }
-  std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>> told;
-  {
-    std::lock_guard<std::mutex> lock(probe->mutex);
+void Work(const std::shared_ptr<Worker>& me) {
+  Registry& registry = TheRegistry();
+  std::unique_lock<std::mutex> lock(registry.mutex);
+  // A worker waits a while for more: the questions of one opening of the
+  // tree come in a few rounds, and waking a worker costs less than making
+  // one.
+  while (registry.queued.wait_for(lock, kWorkerStays, [&] { return !registry.queue.empty(); })) {
+    const std::shared_ptr<Probe> probe = registry.queue.front();
+    registry.queue.pop_front();
+    me->busy = true;
+    me->since = Clock::now();
+    lock.unlock();
+    const RootAnswer answer = AnswerOf(probe->question);
+    lock.lock();
+    me->busy = false;
+    registry.probes.erase(KeyOf(probe->question.ask, probe->question.path));
     probe->finished = true;
     probe->answer = answer;
+    Told told;
     told.swap(probe->told);
+    if (registry.queue.empty()) registry.emptied.notify_all();
+    if (told.empty()) continue;
+    lock.unlock();
+    for (const auto& [receiver, question] : told) receiver->Tell(question, answer);
+    lock.lock();
   }
-  probe->done.notify_all();
-  for (const auto& [receiver, question] : told) receiver->Tell(question, answer);
+  std::erase(registry.workers, me);
 }
 
-// The probe that answers `question`: the one asking it already (for
-// sub-folders also one asking the path as a drive), else a new one on a
-// thread of its own.
-std::shared_ptr<Probe> StartProbe(const RootQuestion& question) {
-  RunningProbes& running = Running();
-  auto probe = std::make_shared<Probe>();
-  {
-    std::lock_guard<std::mutex> lock(running.mutex);
-    for (int ask : {question.ask, kAskDrive}) {
-      const auto it = running.probes.find(KeyOf(ask, question.path));
-      if (it != running.probes.end()) return it->second;
-    }
-    probe->question = question;
-    probe->started = Clock::now();
-    running.probes[KeyOf(question.ask, question.path)] = probe;
-  }
+// With questions in the queue and every worker held by one for
+// kWorkerHeldAfter (or none there), one more worker. Under the lock.
+void AddWorkerWhenHeld(Registry& registry) {
+  if (registry.queue.empty()) return;
+  const Clock::time_point now = Clock::now();
+  for (const std::shared_ptr<Worker>& worker : registry.workers)
+    if (!worker->busy || now - worker->since < kWorkerHeldAfter) return;
+  auto worker = std::make_shared<Worker>();
   try {
-    std::thread([probe] { Finish(probe, AnswerOf(probe->question)); }).detach();
+    std::thread([worker] { Work(worker); }).detach();
+    registry.workers.push_back(worker);
   } catch (const std::system_error&) {
-    // No thread to ask on (the system's limit): no answer, rather than a
-    // wait on the UI thread.
-    Finish(probe, RootAnswer());
+    // No thread now (the system's limit): the questions wait for a worker
+    // a later question brings, and go unanswered meanwhile.
   }
-  return probe;
 }
 
 }  // namespace
@@ -145,25 +163,48 @@ RootProbes::~RootProbes() {
 std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions) {
   std::vector<RootAnswer> answers(questions.size());
   std::vector<std::shared_ptr<Probe>> probes(questions.size());
-  // All at once: the waits below then overlap.
+  Registry& registry = TheRegistry();
+  std::unique_lock<std::mutex> lock(registry.mutex);
+  const Clock::time_point now = Clock::now();
   for (size_t i = 0; i < questions.size(); ++i) {
-    if (questions[i].path.IsEmpty())
+    const RootQuestion& question = questions[i];
+    if (question.path.IsEmpty()) {
       answers[i].answered = true;
-    else
-      probes[i] = StartProbe(questions[i]);
+      continue;
+    }
+    for (int ask : {question.ask, kAskDrive}) {
+      const auto it = registry.probes.find(KeyOf(ask, question.path));
+      if (it == registry.probes.end()) continue;
+      probes[i] = it->second;
+      break;
+    }
+    if (probes[i]) continue;
+    probes[i] = std::make_shared<Probe>();
+    probes[i]->question = question;
+    probes[i]->asked = now;
+    registry.probes[KeyOf(question.ask, question.path)] = probes[i];
+    registry.queue.push_back(probes[i]);
+  }
+  registry.queued.notify_all();
+  // Each question's time counts from when it was first asked: one that
+  // hangs since an earlier build is not waited for again.
+  for (;;) {
+    AddWorkerWhenHeld(registry);
+    Clock::time_point until = Clock::time_point::max();
+    for (const std::shared_ptr<Probe>& probe : probes)
+      if (probe && !probe->finished && probe->asked + kRootAnswerTime > Clock::now())
+        until = std::min(until, probe->asked + kRootAnswerTime);
+    if (until == Clock::time_point::max()) break;
+    registry.emptied.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
   }
   for (size_t i = 0; i < questions.size(); ++i) {
     Probe* const probe = probes[i].get();
     if (!probe) continue;
-    const RootQuestion& question = questions[i];
-    std::unique_lock<std::mutex> lock(probe->mutex);
-    // Each question's time counts from when it was first asked: one that
-    // hangs since an earlier build is not waited for again.
-    probe->done.wait_until(lock, probe->started + kRootAnswerTime, [probe] { return probe->finished; });
     if (probe->finished) {
       answers[i] = probe->answer;
       continue;
     }
+    const RootQuestion& question = questions[i];
     const bool told = std::any_of(probe->told.begin(), probe->told.end(), [&](const auto& entry) {
       return entry.first == m_receiver && entry.second.ask == question.ask && entry.second.path == question.path;
     });

@@ -6,17 +6,22 @@
 // FUSE mount whose process is stuck, an NFS mount off its network) never
 // holds the window.
 //
-// Each question is asked on a thread of its own, and Ask waits for its answer
-// until it has been asked for kRootAnswerTime; one still unanswered then is
-// reported later through the owner's `late`, by a queued call on the UI
-// thread, while the RootProbes lives. A question asked again while it is
-// still being asked (through any RootProbes) joins that asking rather than
-// starting another thread, and is not waited for once its time is up: a
-// place that hangs holds one thread however often the tree is built, and
-// later builds do not wait for it again. A whether-sub-folders question also
-// joins a drive question of the same path. A thread stuck for ever in a
-// system call holds nothing the rest of the program needs: not its end, and
-// not an owner that has gone (its late answers are then dropped).
+// The questions are queued and answered off the UI thread by workers of the
+// class's own: one while every question answers, another whenever each
+// worker there is has been held by one question for kWorkerHeldAfter, so
+// that a place that hangs holds one worker and delays the others' answers by
+// that much. Ask waits for each answer until its question has been asked
+// for kRootAnswerTime; one still unanswered then is reported later through
+// the owner's `late`, by a queued call on the UI thread, while the RootProbes
+// lives. A question asked again while it is still being asked (through any
+// RootProbes) joins that asking rather than being asked twice, and is not
+// waited for once its time is up: a place that hangs holds one thread
+// however often the tree is built, and later builds do not wait for it
+// again. A whether-sub-folders question also joins a drive question of the
+// same path. A worker ends when the queue has stayed empty for a while; one
+// held for ever in a system call holds nothing the rest of the program
+// needs: not its end, and not an owner that has gone (its late answers are
+// then dropped).
 //
 // UI thread only (the threads are the class's own).
 #include <chrono>
@@ -37,6 +42,9 @@ inline constexpr int kAskDrive = 1;       // AskFolderTreeDrive, and whether it 
 
 // How long the UI thread waits for an answer.
 inline constexpr std::chrono::milliseconds kRootAnswerTime{1000};
+// How long a worker may be held by one question before another takes the
+// questions after it.
+inline constexpr std::chrono::milliseconds kWorkerHeldAfter{50};
 
 struct RootQuestion {
   CWString path;  // an empty path is answered at once: nothing there, no sub-folder

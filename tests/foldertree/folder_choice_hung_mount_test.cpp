@@ -167,12 +167,14 @@ TEST_F(HungMountStandIn, ALateAnswerCompletesTheTreeStillShownAndNoTreeThatHasGo
   EXPECT_EQ(held.GoneOn(), held.Held());
 }
 
-// Stops a process now, and lets it go on when it goes, or after `longest`
-// should the test be held that long (by a stopped mount, say).
+// Stops a process (waiting up to 5 s until it is, for a signal takes effect
+// when the process next runs), and lets it go on when it goes, or after
+// `longest` should the test be held that long (by a stopped mount, say).
 class StoppedProcess {
  public:
   StoppedProcess(pid_t pid, std::chrono::seconds longest) : m_pid(pid) {
     ::kill(m_pid, SIGSTOP);
+    for (int i = 0; i < 500 && !Stopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     m_watchdog = std::thread([this, longest] {
       std::unique_lock<std::mutex> lock(m_mutex);
       if (!m_done.wait_for(lock, longest, [this] { return m_ending; })) ::kill(m_pid, SIGCONT);
