@@ -14,21 +14,17 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
-#include "bench/bench_files.h"
+#include "bench/offscreen_main.h"
 #include "common/dpi.h"
 #include "foldertree/folder_choice_dialog.h"
-#include "framework/qt_platform_hooks.h"
 #include "framework/win_form.h"
 #include "platform/hooks.h"
 #include "services/global_settings.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kBatchFolderPrompt;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::rg_TavelkinLiuLanWenJianGaLei;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::rg_TavelkinMuLuShuKuang1;
@@ -98,19 +94,8 @@ BENCHMARK(BM_BuildFolderTreeRoots)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  QApplication app(argc, argv);
-  SetDpiFactor(1.0);
-  InstallQtPlatformHooks();
   // The favourites and the icon cache of this run stay in a folder of its own.
-  const fs::path programFolder = qzu_bench::Scratch("qzu_bench_folder_choice_program");
-  fs::create_directories(programFolder);
-  SetProgramFolder(CWString::FromUtf8(programFolder.string()));
-  rg_Tavelkin_MingLingJi::GlobalSettings().LoadIni(CWString::FromUtf8((programFolder / "settings.ini").string()), 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::remove_all(programFolder);
-  return 0;
+  return qzu_bench::RunOffscreenBenchmarks(argc, argv, "qzu_bench_folder_choice_program", [] {
+    rg_Tavelkin_MingLingJi::GlobalSettings().LoadIni(GetProgramFolder() + u"/settings.ini", 0);
+  });
 }
