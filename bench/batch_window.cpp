@@ -22,8 +22,8 @@
 #include "app/conversion_core.h"
 #include "app/main_window.h"
 #include "bench/bench_files.h"
+#include "bench/offscreen_main.h"
 #include "common/dpi.h"
-#include "framework/qt_platform_hooks.h"
 #include "services/folder_walker.h"
 #include "textlib/charset_convert.h"
 
@@ -150,18 +150,6 @@ BENCHMARK(BM_BatchHeadless)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRe
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  QApplication app(argc, argv);
-  SetDpiFactor(1.0);
-  InstallQtPlatformHooks();
   // The settings and the icon cache of this run stay in a folder of its own.
-  const fs::path programFolder = Scratch("qzu_bench_batch_window_program");
-  fs::create_directories(programFolder);
-  SetProgramFolder(CWString::FromUtf8(programFolder.string()));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::remove_all(programFolder);
-  return 0;
+  return qzu_bench::RunOffscreenBenchmarks(argc, argv, "qzu_bench_batch_window_program");
 }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/offscreen_main.h"
 #include "common/dpi.h"
 #include "foldertree/tree_box.h"
 #include "framework/win_form.h"
@@ -176,13 +177,4 @@ BENCHMARK(BM_WideRowMemory)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  QApplication app(argc, argv);
-  SetDpiFactor(1.0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return qzu_bench::RunOffscreenBenchmarks(argc, argv); }

@@ -179,7 +179,10 @@ intptr_t rg_TavelkinLiuLanWenJianGaLei::OnDialogShown() {
   if (!startFolder.IsEmpty()) {
     const CWString start = startFolder;
     startFolder.Empty();
-    folderTree.GoToFolderPath(start);
+    // A start folder on a file system that does not answer (the share of the
+    // last batch, whose server has gone away) would hold the dialog: it
+    // opens at the roots then, as for a start folder that is not there.
+    if (folderTree.FolderAnswersInTime(start)) folderTree.GoToFolderPath(start);
   }
   return 0;
 }

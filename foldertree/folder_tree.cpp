@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <set>
+#include <vector>
 
 #include "common/dpi.h"
 #include "components/icon_render_cache.h"
@@ -14,13 +15,13 @@
 #include "framework/win_defs.h"
 #include "platform/hooks.h"
 #include "services/global_settings.h"
-#include "textlib/folder_listing.h"
 #include "textlib/path_helpers.h"
 
 namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu {
 
 using rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJuQi;
 using rg_Tavelkin_MingLingJi::GlobalSettings;
+using rg_TavelkinMingLingJi_ChuangKouZuJian::kReplaceChildrenAsBuilt;
 using rg_TavelkinMingLingJi_ChuangKouZuJian::TreeBoxModel;
 
 QZU_IMPLEMENT_CLASS(rg_TavelkinMuLuShuKuang1, rg_ZuJianBuJuQi,
@@ -92,6 +93,9 @@ struct IconSize {
 };
 constexpr IconSize kIconSizes[kFolderTreeIconCount] = {{24, 24}, {24, 24}, {24, 22}, {24, 24}, {24, 24}, {24, 24},
                                                        {24, 24}, {24, 20}, {24, 24}, {22, 24}, {22, 24}, {24, 24}};
+
+// The computer and the group rows show no place: nothing is asked of them.
+constexpr int kAskNothing = -1;
 
 constexpr char16_t kTreeFontFace[] = u"微软雅黑";
 constexpr int kTreeFontSize = 12;
@@ -250,12 +254,24 @@ int rg_TavelkinMuLuShuKuang1::OnFolderTreeCommandMessage(int message, intptr_t w
 
 // ---- roots ----
 
+// A root row as planned before the places it shows are asked.
+struct rg_TavelkinMuLuShuKuang1::RootRow {
+  CWString text;  // a drive row's label
+  int icon = 0;
+  int userValue = 0;
+  int expand = 0;
+  int level = 0;
+  CWString folder;  // the place shown
+  int ask = kAskNothing;
+  bool drive = false;  // a mounted file system: the text and the user value follow the answer
+};
+
 void rg_TavelkinMuLuShuKuang1::AppendPlaceRow(const CWString& text, int icon, int userValue, int expand, int level,
-                                              const CWString& folder) {
+                                              bool placeholder) {
   TreeBoxModel& model = m_treeBox.Model();
   // A refused row takes its placeholder with it: under the row before, the
   // "+" would open that row's folder as if it were this one's.
-  if (model.AppendTreeRow(text, icon, userValue, expand, level) && HasSubFolder(folder))
+  if (model.AppendTreeRow(text, icon, userValue, expand, level) && placeholder)
     model.AppendTreeRow(kPlaceholderText, kIconNone, 0, 0, level + 1);
 }
 
@@ -268,32 +284,102 @@ void rg_TavelkinMuLuShuKuang1::BuildFolderTreeRoots() {
   m_treeBox.firstVisibleRow = 0;
   m_treeBox.VerticalBar().SetScrollBarPosition(0);
 
-  AppendPlaceRow(kDesktopCaption, kIconDesktop, 0, 0, 0, SpecialFolderWithSeparator(SpecialFolder::Desktop));
-  AppendPlaceRow(kDocumentsCaption, kIconDocuments, 0, 0, 0, SpecialFolderWithSeparator(SpecialFolder::Documents));
-
-  model.AppendTreeRow(kComputerCaption, kIconComputer, 0, 2, 0);
-  drivePaths.Empty();
+  std::vector<RootRow> rows;
+  auto place = [&](const CWString& text, int icon, int userValue, int level, const CWString& folder) {
+    rows.push_back({text, icon, userValue, 0, level, folder, kAskSubFolders, false});
+  };
+  auto group = [&](const CWString& text, int icon, int expand) {
+    rows.push_back({text, icon, 0, expand, 0, CWString(), kAskNothing, false});
+  };
+  place(kDesktopCaption, kIconDesktop, 0, 0, SpecialFolderWithSeparator(SpecialFolder::Desktop));
+  place(kDocumentsCaption, kIconDocuments, 0, 0, SpecialFolderWithSeparator(SpecialFolder::Documents));
+  group(kComputerCaption, kIconComputer, 2);
   for (const FolderTreeDrive& drive : FolderTreeDrives().ListFolderTreeDrives()) {
     const CWString root = FolderWithSeparator(drive.root);
     if (root.IsEmpty()) continue;
     const int icon = root == kPathSeparatorText ? kIconSystemDrive : kIconDrive;
-    AppendPlaceRow(drive.label + DriveRowSuffix(root), icon, drivePaths.GetCount(), 0, 1, root);
-    drivePaths.Add(root);
+    rows.push_back({drive.label, icon, 0, 0, 1, root, drive.asked ? kAskSubFolders : kAskDrive, true});
   }
-
-  model.AppendTreeRow(kSystemGroupCaption, kIconSystemGroup, 0, 0, 0);
+  group(kSystemGroupCaption, kIconSystemGroup, 0);
   systemFolderPaths.Empty();
-  for (const SystemFolderRow& place : kSystemFolders) {
-    const CWString path = SpecialFolderWithSeparator(place.folder);
-    AppendPlaceRow(place.caption, kIconPlace, systemFolderPaths.GetCount(), 0, 1, path);
+  for (const SystemFolderRow& folder : kSystemFolders) {
+    const CWString path = SpecialFolderWithSeparator(folder.folder);
+    place(folder.caption, kIconPlace, systemFolderPaths.GetCount(), 1, path);
     systemFolderPaths.Add(path);
   }
+  group(kFavouritesCaption, kIconFavouritesGroup, 0);
+  PlanFavouriteRows(rows);
 
-  model.AppendTreeRow(kFavouritesCaption, kIconFavouritesGroup, 0, 0, 0);
-  AppendFavouriteRows();
+  // Every place at once, off this thread: one that does not answer holds no
+  // other, and the window not for long.
+  std::vector<RootQuestion> questions;
+  for (const RootRow& row : rows)
+    if (row.ask != kAskNothing) questions.push_back({row.folder, row.ask});
+  const std::vector<RootAnswer> answers = m_probes.Ask(questions);
+
+  drivePaths.Empty();
+  auto answer = answers.begin();
+  for (RootRow& row : rows) {
+    if (row.ask == kAskNothing) {
+      model.AppendTreeRow(row.text, row.icon, 0, row.expand, row.level);
+      continue;
+    }
+    const RootAnswer& found = *answer++;
+    if (row.drive) {
+      if (row.ask == kAskDrive && found.answered) {
+        // A file system that does not tell its free space (a drive without
+        // a medium, a share that says it is gone) is left out.
+        if (!found.answers) continue;
+        row.text = found.label;
+      }
+      row.text += DriveRowSuffix(row.folder);
+      row.userValue = drivePaths.GetCount();
+      drivePaths.Add(row.folder);
+    }
+    AppendPlaceRow(row.text, row.icon, row.userValue, row.expand, row.level, !found.answered || found.hasSubFolder);
+  }
 
   model.SetRedrawEnabled(1);
   m_treeBox.PaintTreeBox(-1);
+}
+
+void rg_TavelkinMuLuShuKuang1::CompleteRowsOf(const RootQuestion& question, const RootAnswer& answer) {
+  if (m_destroying) return;
+  TreeBoxModel& model = m_treeBox.Model();
+  const CWString name = PathFileName(StripTrailingBackslash(question.path));
+  // From the last row up: dropping a placeholder moves only the rows below.
+  for (int row = model.GetRowCount() - 1; row >= 0; --row) {
+    TreeRowLocator locator;
+    const int icon = model.GetRowIcon(row, locator);
+    if (icon == kIconNone) continue;
+    // A folder row's path is made from its ancestors: only one of the
+    // place's name is worth that.
+    if ((icon == kIconFolder || icon == kIconFolderSelected) && model.GetRowText(row, locator) != name) continue;
+    if (GetRowFolderPath(row, locator) != question.path) continue;
+    const CWString pathAlone = DriveRowSuffix(question.path);
+    if (question.ask == kAskDrive && answer.answers && !answer.label.IsEmpty() &&
+        (icon == kIconDrive || icon == kIconSystemDrive) && model.GetRowText(row, locator) == pathAlone) {
+      const CWString text = answer.label + pathAlone;
+      model.SetRowFields(row, &text, -1, -1, locator, 0);
+    }
+    if (!answer.hasSubFolder) DropPlaceholder(row);
+  }
+}
+
+void rg_TavelkinMuLuShuKuang1::DropPlaceholder(int row) {
+  TreeBoxModel& model = m_treeBox.Model();
+  TreeRowLocator locator, range;
+  if (!RowHasPlaceholder(row) || static_cast<int8_t>(model.GetRowExpandState(row, locator)) >= 2 ||
+      model.CountSubtreeRows(row, locator, range, 0) != 1)
+    return;
+  // Nothing the user chose has changed: the removal's report of the
+  // selection (which would write the path box again) goes out for no row,
+  // and the selection then follows its row.
+  const int selected = model.GetSelectedRow();
+  model.SetSelectedRowValue(-1);
+  TreeRowLocator replaceLocator;
+  model.ReplaceRowChildren(row, kReplaceChildrenAsBuilt, CQzuMem(), 0, replaceLocator);
+  model.SetSelectedRowValue(selected > row ? selected - 1 : selected);
 }
 
 int32_t rg_TavelkinMuLuShuKuang1::NewFavouriteId() {
@@ -309,7 +395,7 @@ int32_t rg_TavelkinMuLuShuKuang1::NewFavouriteId() {
   return id;
 }
 
-void rg_TavelkinMuLuShuKuang1::AppendFavouriteRows() {
+void rg_TavelkinMuLuShuKuang1::PlanFavouriteRows(std::vector<RootRow>& rows) {
   CMStringArray keys;
   const CWString section = FavouritesSection();
   rg_Tavelkin_MingLingJi::ListIniSection(keys, kFavouriteNameKey, CWString(), section, CWString(), CWString());
@@ -330,7 +416,7 @@ void rg_TavelkinMuLuShuKuang1::AppendFavouriteRows() {
     const CWString path =
         FolderWithSeparator(settings.ReadMultilineValue(CWString::FromInt(id) + kFavouritePathKey, CWString()));
     favouritePaths.entries[id] = path;
-    AppendPlaceRow(caption, kIconPlace, id, 0, 1, path);
+    rows.push_back({caption, kIconPlace, id, 0, 1, path, kAskSubFolders, false});
   }
 }
 

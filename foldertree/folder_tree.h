@@ -18,6 +18,19 @@
 // Sub-folders are read only when a folder is opened: until then a folder
 // that has any carries one "+" placeholder child (icon -1).
 //
+// Building the roots never waits on a file system that does not answer: what
+// the rows need of the places they show (whether each holds sub-folders; of
+// a mounted file system whether it answers, and its label) is asked off the
+// UI thread and waited for about a second (foldertree/root_probes.h), and so
+// is whether a sub-folder where another file system is mounted holds
+// sub-folders when a folder opens. A place that has not answered by then is
+// listed by its path alone (a mounted file system without its label), with a
+// placeholder as though it held sub-folders; when its answer comes later, a
+// file system's row gets its label and a place without sub-folders loses its
+// placeholder (unless it was opened meanwhile), while a file system that
+// turns out not to answer stays listed by its path. Opening such a place
+// waits on it as opening any folder does.
+//
 // Favourites live in the global settings, section treeCaption + "_收藏夹":
 // per favourite, id + "名称" holds its caption and id + "路径" its folder,
 // as multi-line values. An id is the Unix time in seconds when it was made,
@@ -46,12 +59,14 @@
 // recycle bin through the platform hooks, the drives through
 // FolderTreeDrives() (foldertree/folder_tree_drives.h).
 #include <cstdint>
+#include <vector>
 
 #include "common/arrays.h"
 #include "common/event.h"
 #include "common/int_text_map.h"
 #include "foldertree/drive_label_udisks.h"
 #include "foldertree/folder_tree_menu.h"
+#include "foldertree/root_probes.h"
 #include "foldertree/tree_box.h"
 #include "framework/win_container.h"
 #include "platform/hooks.h"
@@ -175,6 +190,10 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   // roots are rebuilt and it is tried once more.
   void GoToFolderPath(const CWString& path);
   CWString GetSelectedFolderPath();
+  // Whether the folder at `path` answers within about a second (asked off
+  // the UI thread); false at once when it lies in a place that has not
+  // answered yet.
+  bool FolderAnswersInTime(const CWString& path);
   // The tree box's row chosen event: the check mark follows the chosen row
   // (with markChosen), then FolderPathEvent; right presses (how 3) do nothing.
   int OnFolderRowChosen(int row, int how);
@@ -214,10 +233,22 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   void CreateChildren() override;
 
  private:
+  struct RootRow;
+
   void CopyFolderTreeValues(const rg_TavelkinMuLuShuKuang1& source);
-  // Appends a place row and, when its folder has sub-folders, a placeholder.
-  void AppendPlaceRow(const CWString& text, int icon, int userValue, int expand, int level, const CWString& folder);
-  void AppendFavouriteRows();
+  // Appends a place row and, with `placeholder`, a placeholder under it.
+  void AppendPlaceRow(const CWString& text, int icon, int userValue, int expand, int level, bool placeholder);
+  // Adds the favourites' rows to `rows`, and fills favouritePaths.
+  void PlanFavouriteRows(std::vector<RootRow>& rows);
+  // A late answer about a place: the rows that show it are completed.
+  void CompleteRowsOf(const RootQuestion& question, const RootAnswer& answer);
+  // Removes the placeholder of a collapsed row whose only child it is,
+  // without reporting the selection again.
+  void DropPlaceholder(int row);
+  // Whether each folder holds sub-folders; one where another file system is
+  // mounted is asked off the UI thread, and counts as holding some while it
+  // has not answered.
+  std::vector<bool> HaveSubFolders(const rg_Ombrine_base::rg_WenBenShuZuLei& folders);
   // A favourite id not in use in the section: the time, or the next free one.
   int32_t NewFavouriteId();
   void DeleteSelectedRow(int row);
@@ -250,7 +281,9 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   int32_t m_destroying = 0;
   int m_labelChanges = 0;        // new labels asked for and not answered
   bool m_labelRenameAsked = false;  // a drive rename waits for UDisks2's answer
-  // Last, so it goes first: no answer arrives at a tree being destroyed.
+  // Last, so that they go first: no answer arrives at a tree being destroyed.
+  RootProbes m_probes{
+      [this](const RootQuestion& question, const RootAnswer& answer) { CompleteRowsOf(question, answer); }};
   DriveLabelCalls m_labelCalls;
 };
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "platform/file_system_info.h"
+#include "platform/file_system_ops.h"
+#include "platform/mount_table.h"
 #include "textlib/drive_list.h"
 
 namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu {
@@ -16,11 +18,10 @@ IFolderTreeDrives* g_drives = &g_defaultDrives;
 
 std::vector<FolderTreeDrive> IFolderTreeDrives::ListFolderTreeDrives() {
   std::vector<FolderTreeDrive> drives;
-  for (const CWString& root : ListDrives()) {
-    uint64_t freeBytes = 0, totalBytes = 0;
-    if (!FileSystemSpace(root, freeBytes, totalBytes)) continue;
-    drives.push_back({root, FileSystemLabel(root)});
-  }
+  // Not even whether a mount point is a folder is asked here: that is a
+  // call into the file system mounted there, which may not answer.
+  for (const CWString& root : DrivesFromMountTable(ReadMountTable(), nullptr))
+    drives.push_back({root, CWString(), false});
   return drives;
 }
 
@@ -30,6 +31,15 @@ IFolderTreeDrives* InstallFolderTreeDrives(IFolderTreeDrives* drives) {
   IFolderTreeDrives* old = g_drives;
   g_drives = drives ? drives : &g_defaultDrives;
   return old == &g_defaultDrives ? nullptr : old;
+}
+
+FolderTreeDriveState AskFolderTreeDrive(const CWString& root) {
+  FolderTreeDriveState state;
+  uint64_t freeBytes = 0, totalBytes = 0;
+  // A bind mount of a single file is no place to pick folders from.
+  state.answers = IsExistingFolder(root) && FileSystemSpace(root, freeBytes, totalBytes);
+  if (state.answers) state.label = FileSystemLabel(root);
+  return state;
 }
 
 }  // namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu

@@ -1,8 +1,13 @@
 // rg_TavelkinMuLuShuKuang1: loading a folder's sub-folders when it opens,
 // going to a folder given as a path, the selected folder, and the report of
 // a chosen row to the owner.
+#include <set>
+#include <string>
+#include <vector>
+
 #include "foldertree/folder_tree.h"
 #include "platform/file_system_ops.h"
+#include "platform/mount_table.h"
 #include "textlib/folder_listing.h"
 #include "textlib/path_helpers.h"
 #include "textlib/text_trim.h"
@@ -31,15 +36,20 @@ void rg_TavelkinMuLuShuKuang1::ExpandFolderRow(int row, TreeRowLocator& locator)
 
   rg_Ombrine_base::rg_WenBenShuZuLei found;
   ListFolderEntries(folder, u"*.*", found, 1);
+  const std::vector<bool> haveSubFolders = HaveSubFolders(found);
   const int level = model.GetRowLevel(row, locator);
   CQzuMem batch;
   int count = 0;
-  for (const CWString& path : found) {
+  for (int i = 0; i < found.GetCount(); ++i) {
     // A name the row store refuses (its bytes would form a row marker) is
     // left out together with its placeholder.
-    if (!model.AppendRowRecord(batch, PathFileName(path), kIconFolder, kIconFolderSelected, level + 1)) continue;
+    if (!model.AppendRowRecord(batch, PathFileName(found[static_cast<size_t>(i)]), kIconFolder, kIconFolderSelected,
+                               level + 1))
+      continue;
     ++count;
-    if (HasSubFolder(path) && model.AppendRowRecord(batch, kPlaceholderText, kIconNone, kIconNone, level + 2)) ++count;
+    if (haveSubFolders[static_cast<size_t>(i)] &&
+        model.AppendRowRecord(batch, kPlaceholderText, kIconNone, kIconNone, level + 2))
+      ++count;
   }
 
   // The selection stays on its row: a row below the replaced descendants
@@ -65,6 +75,36 @@ void rg_TavelkinMuLuShuKuang1::ExpandFolderRow(int row, TreeRowLocator& locator)
 
   model.SetRedrawEnabled(1);
   m_treeBox.PaintTreeBox(-1);
+}
+
+std::vector<bool> rg_TavelkinMuLuShuKuang1::HaveSubFolders(const rg_Ombrine_base::rg_WenBenShuZuLei& folders) {
+  std::vector<bool> have(static_cast<size_t>(folders.GetCount()), false);
+  if (folders.IsEmpty()) return have;
+  // The folders just listed lie on the file system that listed them; only
+  // where another one is mounted is the look a look into another file
+  // system, which may not answer.
+  std::set<std::string> mountPoints;
+  for (const MountEntry& entry : ParseMountTable(ReadMountTable())) mountPoints.insert(entry.point);
+  std::vector<RootQuestion> questions;
+  std::vector<size_t> asked;
+  for (size_t i = 0; i < have.size(); ++i) {
+    const CWString& path = folders[i];
+    if (mountPoints.count(path.ToSystemPath())) {
+      questions.push_back({AppendTrailingBackslash(path), kAskSubFolders});
+      asked.push_back(i);
+    } else {
+      have[i] = HasSubFolder(path) != 0;
+    }
+  }
+  if (questions.empty()) return have;
+  const std::vector<RootAnswer> answers = m_probes.Ask(questions);
+  for (size_t k = 0; k < asked.size(); ++k) have[asked[k]] = !answers[k].answered || answers[k].hasSubFolder;
+  return have;
+}
+
+bool rg_TavelkinMuLuShuKuang1::FolderAnswersInTime(const CWString& path) {
+  if (m_probes.LiesInUnanswered(path)) return false;
+  return m_probes.Ask({{FolderWithSeparator(path), kAskSubFolders}}).front().answered;
 }
 
 int rg_TavelkinMuLuShuKuang1::LocateFolderPathLoading(const CWString& path) {

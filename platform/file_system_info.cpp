@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/mount_table.h"
+#include "platform/path_call_stand_in.h"
 
 namespace {
 
@@ -44,8 +45,11 @@ std::string WithoutTrailingSeparators(std::string path) {
 }  // namespace
 
 bool FileSystemSpace(const CWString& path, uint64_t& freeBytes, uint64_t& totalBytes) {
+  if (path.IsEmpty()) return false;
+  const std::string systemPath = path.ToSystemPath();
+  RunPathCallStandIn(systemPath);
   struct statvfs st {};
-  if (path.IsEmpty() || ::statvfs(path.ToSystemPath().c_str(), &st) != 0) return false;
+  if (::statvfs(systemPath.c_str(), &st) != 0) return false;
   freeBytes = static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
   totalBytes = static_cast<uint64_t>(st.f_blocks) * st.f_frsize;
   return true;

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/folder_chain.h"
+#include "platform/path_call_stand_in.h"
 
 namespace {
 
@@ -30,14 +31,18 @@ bool SetError(int* error, int value) {
 
 bool PathExists(const CWString& path) {
   if (path.IsEmpty()) return false;
+  const std::string systemPath = path.ToSystemPath();
+  RunPathCallStandIn(systemPath);
   struct stat st {};
-  return ::stat(path.ToSystemPath().c_str(), &st) == 0;
+  return ::stat(systemPath.c_str(), &st) == 0;
 }
 
 bool IsExistingFolder(const CWString& path) {
   if (path.IsEmpty()) return false;
+  const std::string systemPath = path.ToSystemPath();
+  RunPathCallStandIn(systemPath);
   struct stat st {};
-  return ::stat(path.ToSystemPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(systemPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CreateFolderWithParents(const CWString& path) {

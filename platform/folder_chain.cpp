@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path_call_stand_in.h"
+
 namespace {
 
 // As many links in a row as the system itself follows.
@@ -114,6 +116,7 @@ OpenedFolder Descend(OpenedFolder at, std::string rest, int missing, bool* made)
 
 OpenedFolder OpenFolderAlong(std::string_view folder, int missing, bool* made) {
   if (made) *made = false;
+  RunPathCallStandIn(folder);
   OpenedFolder at;
   std::string_view rest;
   if (const PinnedFolder* pin = NearestPin(folder)) {

@@ -1,0 +1,229 @@
+#include "foldertree/root_probes.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "foldertree/folder_tree_drives.h"
+#include "textlib/folder_listing.h"
+#include "textlib/path_helpers.h"
+
+namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu {
+
+// The owner's end of the late answers, which the threads hold: their queued
+// calls go to `context`, on the UI thread, while it is set. The owner clears
+// it under the lock before the context goes, so that no call is queued to a
+// context being destroyed, and Qt drops the calls already queued with it.
+struct RootProbes::Receiver {
+  std::mutex mutex;
+  QObject* context = nullptr;
+  RootProbes* owner = nullptr;  // used on the UI thread only, by a call of `context`
+
+  void Tell(const RootQuestion& question, const RootAnswer& answer) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!context) return;
+    RootProbes* const to = owner;
+    QMetaObject::invokeMethod(
+        context, [to, question, answer] { to->OnLateAnswer(question, answer); }, Qt::QueuedConnection);
+  }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Receiver = RootProbes::Receiver;
+using Told = std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>>;
+
+// One question, from when it is asked until its answer is in; every field
+// but `question` under the registry's lock.
+struct Probe {
+  RootQuestion question;  // set when it is made, then only read
+  Clock::time_point asked;
+  bool finished = false;
+  RootAnswer answer;
+  // Who is told of the answer once it comes, each with what it asked.
+  Told told;
+};
+
+// A worker: whether it is on a question, and since when.
+struct Worker {
+  bool busy = false;
+  Clock::time_point since;
+};
+
+using ProbeKey = std::pair<int, std::u16string>;
+
+// How long a worker with nothing to do waits for a question before it ends.
+constexpr std::chrono::seconds kWorkerStays{2};
+
+ProbeKey KeyOf(int ask, const CWString& path) { return {ask, path.Str()}; }
+
+// The questions not yet answered, the queue of those no worker has taken,
+// and the workers. Never destroyed: a worker may finish while the program
+// ends.
+struct Registry {
+  std::mutex mutex;
+  std::condition_variable emptied;  // the queue is empty and its last answer in
+  std::condition_variable queued;   // a question was queued
+  std::map<ProbeKey, std::shared_ptr<Probe>> probes;
+  std::deque<std::shared_ptr<Probe>> queue;
+  std::vector<std::shared_ptr<Worker>> workers;
+};
+
+Registry& TheRegistry() {
+  static Registry* const registry = new Registry;
+  return *registry;
+}
+
+RootAnswer AnswerOf(const RootQuestion& question) {
+  RootAnswer answer;
+  answer.answered = true;
+  if (question.ask == kAskDrive) {
+    const FolderTreeDriveState state = AskFolderTreeDrive(question.path);
+    answer.answers = state.answers;
+    answer.label = state.label;
+    answer.hasSubFolder = state.answers && HasSubFolder(question.path) != 0;
+  } else {
+    answer.hasSubFolder = HasSubFolder(question.path) != 0;
+  }
+  return answer;
+}
+
+void Work(const std::shared_ptr<Worker>& me) {
+  Registry& registry = TheRegistry();
+  std::unique_lock<std::mutex> lock(registry.mutex);
+  // A worker waits a while for more: the questions of one opening of the
+  // tree come in a few rounds, and waking a worker costs less than making
+  // one.
+  while (registry.queued.wait_for(lock, kWorkerStays, [&] { return !registry.queue.empty(); })) {
+    const std::shared_ptr<Probe> probe = registry.queue.front();
+    registry.queue.pop_front();
+    me->busy = true;
+    me->since = Clock::now();
+    lock.unlock();
+    const RootAnswer answer = AnswerOf(probe->question);
+    lock.lock();
+    me->busy = false;
+    registry.probes.erase(KeyOf(probe->question.ask, probe->question.path));
+    probe->finished = true;
+    probe->answer = answer;
+    Told told;
+    told.swap(probe->told);
+    if (registry.queue.empty()) registry.emptied.notify_all();
+    if (told.empty()) continue;
+    lock.unlock();
+    for (const auto& [receiver, question] : told) receiver->Tell(question, answer);
+    lock.lock();
+  }
+  std::erase(registry.workers, me);
+}
+
+// With questions in the queue and every worker held by one for
+// kWorkerHeldAfter (or none there), one more worker. Under the lock.
+void AddWorkerWhenHeld(Registry& registry) {
+  if (registry.queue.empty()) return;
+  const Clock::time_point now = Clock::now();
+  for (const std::shared_ptr<Worker>& worker : registry.workers)
+    if (!worker->busy || now - worker->since < kWorkerHeldAfter) return;
+  auto worker = std::make_shared<Worker>();
+  try {
+    std::thread([worker] { Work(worker); }).detach();
+    registry.workers.push_back(worker);
+  } catch (const std::system_error&) {
+    // No thread now (the system's limit): the questions wait for a worker
+    // a later question brings, and go unanswered meanwhile.
+  }
+}
+
+}  // namespace
+
+RootProbes::RootProbes(LateAnswer late)
+    : m_late(std::move(late)), m_context(std::make_unique<QObject>()), m_receiver(std::make_shared<Receiver>()) {
+  m_receiver->context = m_context.get();
+  m_receiver->owner = this;
+}
+
+RootProbes::~RootProbes() {
+  {
+    std::lock_guard<std::mutex> lock(m_receiver->mutex);
+    m_receiver->context = nullptr;
+  }
+  m_context.reset();
+}
+
+std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions) {
+  std::vector<RootAnswer> answers(questions.size());
+  std::vector<std::shared_ptr<Probe>> probes(questions.size());
+  Registry& registry = TheRegistry();
+  std::unique_lock<std::mutex> lock(registry.mutex);
+  const Clock::time_point now = Clock::now();
+  for (size_t i = 0; i < questions.size(); ++i) {
+    const RootQuestion& question = questions[i];
+    if (question.path.IsEmpty()) {
+      answers[i].answered = true;
+      continue;
+    }
+    for (int ask : {question.ask, kAskDrive}) {
+      const auto it = registry.probes.find(KeyOf(ask, question.path));
+      if (it == registry.probes.end()) continue;
+      probes[i] = it->second;
+      break;
+    }
+    if (probes[i]) continue;
+    probes[i] = std::make_shared<Probe>();
+    probes[i]->question = question;
+    probes[i]->asked = now;
+    registry.probes[KeyOf(question.ask, question.path)] = probes[i];
+    registry.queue.push_back(probes[i]);
+  }
+  registry.queued.notify_all();
+  // Each question's time counts from when it was first asked: one that
+  // hangs since an earlier build is not waited for again.
+  for (;;) {
+    AddWorkerWhenHeld(registry);
+    Clock::time_point until = Clock::time_point::max();
+    for (const std::shared_ptr<Probe>& probe : probes)
+      if (probe && !probe->finished && probe->asked + kRootAnswerTime > Clock::now())
+        until = std::min(until, probe->asked + kRootAnswerTime);
+    if (until == Clock::time_point::max()) break;
+    registry.emptied.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
+  }
+  for (size_t i = 0; i < questions.size(); ++i) {
+    Probe* const probe = probes[i].get();
+    if (!probe) continue;
+    if (probe->finished) {
+      answers[i] = probe->answer;
+      continue;
+    }
+    const RootQuestion& question = questions[i];
+    const bool told = std::any_of(probe->told.begin(), probe->told.end(), [&](const auto& entry) {
+      return entry.first == m_receiver && entry.second.ask == question.ask && entry.second.path == question.path;
+    });
+    if (!told) probe->told.emplace_back(m_receiver, question);
+    m_unanswered.insert({question.ask, question.path});
+  }
+  return answers;
+}
+
+bool RootProbes::LiesInUnanswered(const CWString& path) const {
+  const CWString folder = AppendTrailingBackslash(path);
+  for (const auto& [ask, asked] : m_unanswered)
+    if (folder.StartsWith(AppendTrailingBackslash(asked))) return true;
+  return false;
+}
+
+void RootProbes::OnLateAnswer(const RootQuestion& question, const RootAnswer& answer) {
+  m_unanswered.erase({question.ask, question.path});
+  if (m_late) m_late(question, answer);
+}
+
+}  // namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu
