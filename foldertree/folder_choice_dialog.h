@@ -60,8 +60,8 @@ class rg_TavelkinLiuLanWenJianGaLei : public rg_Ombrine_MFCJieMian_base::CQzuWin
   int DefaultHeight() const override;
 
   // Shows the dialog with `prompt` (CR LF breaks lines), the tree opened at
-  // `startFolder` when that exists (and its file system answers within
-  // about a second), and waits until it ends: the chosen path, or the empty
+  // `startFolder` when that exists (and its file system answers in
+  // time, kRootAnswerTime), and waits until it ends: the chosen path, or the empty
   // text.
   CWString ShowFolderChoiceDialog(const CWString& prompt, const CWString& startFolder);
 

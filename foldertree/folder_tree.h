@@ -21,7 +21,7 @@
 // Building the roots never waits on a file system that does not answer: what
 // the rows need of the places they show (whether each holds sub-folders; of
 // a mounted file system whether it answers, and its label) is asked off the
-// UI thread and waited for about a second (foldertree/root_probes.h), and so
+// UI thread and waited for under a second (foldertree/root_probes.h), and so
 // is whether a sub-folder where another file system is mounted holds
 // sub-folders when a folder opens. A place that has not answered by then is
 // listed by its path alone (a mounted file system without its label), with a
@@ -190,7 +190,7 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   // roots are rebuilt and it is tried once more.
   void GoToFolderPath(const CWString& path);
   CWString GetSelectedFolderPath();
-  // Whether the folder at `path` answers within about a second (asked off
+  // Whether the folder at `path` answers within kRootAnswerTime (asked off
   // the UI thread); false at once when it lies in a place that has not
   // answered yet.
   bool FolderAnswersInTime(const CWString& path);

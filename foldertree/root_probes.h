@@ -41,7 +41,7 @@ inline constexpr int kAskSubFolders = 0;  // whether it holds a sub-folder (HasS
 inline constexpr int kAskDrive = 1;       // AskFolderTreeDrive, and whether it holds a sub-folder when it answers
 
 // How long the UI thread waits for an answer.
-inline constexpr std::chrono::milliseconds kRootAnswerTime{1000};
+inline constexpr std::chrono::milliseconds kRootAnswerTime{750};
 // How long a worker may be held by one question before another takes the
 // questions after it.
 inline constexpr std::chrono::milliseconds kWorkerHeldAfter{50};

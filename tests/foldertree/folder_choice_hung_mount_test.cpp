@@ -6,7 +6,7 @@
 // dialog again asks the mount no second time, and a late answer completes
 // the rows of a tree still shown and of no tree that has gone.
 //
-// How long "shows at once" may take: the tree waits kRootAnswerTime (1 s)
+// How long "shows at once" may take: the tree waits kRootAnswerTime (0.75 s)
 // for the mount, and making the dialog takes a few hundred milliseconds
 // (more under the sanitizers and on a loaded machine), so the bound is 5 s,
 // while the mount is held for 12 s: a dialog that waits for the mount shows
