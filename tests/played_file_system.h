@@ -26,6 +26,7 @@ class PlayedFileSystem {
     SetReadingEndsWritingForTests(false);
     SetUnnamedFilesAllowed(true);
     SetNameRefusedForTests(nullptr);
+    SetCloseFailedForTests(nullptr);
     SetBeforeReplacingForTests(nullptr);
     SetOwnerOfNewFilesForTests(-1);
   }
