@@ -2,8 +2,9 @@
 // by the stand-ins of platform/file_system_ops.h: a temporary is closed
 // before it takes its name and before it is removed, the sweep of stale
 // temporaries never opens the writer's own, a temporary another run's sweep
-// takes before its name is written again, and a file without a name whose
-// link is refused is written under its name all the same.
+// takes before its name is written again, a file without a name whose link
+// is refused is written under its name all the same, and a close the file
+// system fails fails the write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -256,6 +257,119 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
       EXPECT_EQ(qzu_test::ReadFileText(target), "new");
       EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
     }
+  }
+}
+
+// Where the file open as `fd` is, as the system names it.
+std::string PathOfOpenFile(int fd) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// A close of the new file that the file system fails (rclone's mount without
+// its cache answers ENOENT where an FTP server hides the temporary it took,
+// as it hides every name that begins with a dot, and EIO where the server
+// never got the file whole) fails the write by every way of taking a name, on
+// every share played: the target keeps what it held, or stays free, the file
+// is not written again (not even where its temporary seems gone), and no
+// temporary is left.
+TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
+  const PlayedShare shares[] = {
+      {"local, named temporaries", true, true, false, false, false},
+      {"local, files without a name", true, true, true, false, false},
+      {"rclone: no flagged rename, no second name", false, false, false, false, false},
+      kSmb,
+      kGvfs,
+  };
+  struct Way {
+    const char* name;
+    bool targetThere, withoutReplacing;
+  };
+  const Way ways[] = {
+      {"at a free name", false, false},
+      {"replacing a file", true, false},
+      {"never replacing", false, true},
+  };
+  for (const PlayedShare& share : shares) {
+    for (const Way& way : ways) {
+      for (const int error : {ENOENT, EIO}) {
+        SCOPED_TRACE(std::string(share.name) + ", " + way.name + ", " + std::strerror(error));
+        SharePlayed played(share);
+        qzu_test::TempDir dir;
+        const fs::path target = dir.path() / "t.txt";
+        if (way.targetThere) qzu_test::WriteFileText(target, "old");
+        int closes = 0;
+        SetCloseFailedForTests([&](int fd) {
+          ++closes;
+          const std::string path = PathOfOpenFile(fd);
+          if (error == ENOENT && path.find("/.qzu-write-") != std::string::npos) ::unlink(path.c_str());
+          return error;
+        });
+        int produced = 0;
+        FileReplacement file;
+        ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
+        bool existed = true;
+        EXPECT_FALSE(way.withoutReplacing ? file.CommitWithoutReplacing(PathOf(target), existed) : file.Commit());
+        EXPECT_FALSE(way.withoutReplacing ? existed : file.NameTaken()) << "a failed close told as a taken name";
+        SetCloseFailedForTests(nullptr);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(produced, 1);
+        if (way.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
+        else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+      }
+    }
+  }
+}
+
+// A temporary another run's sweep took before its name is written again; a
+// close of that second file that fails fails the write all the same, and
+// leaves nothing behind. Played as ATemporarySweptBeforeItsNameIsWrittenAgain
+// plays the sweep.
+TEST(FileWriterOnShares, AFileWrittenAgainWhoseCloseFailsFailsTheWrite) {
+  struct Case {
+    const char* name;
+    bool unnamedFiles, targetThere;
+  };
+  const Case cases[] = {
+      {"named, at a free name", false, false},
+      {"named, replacing a file", false, true},
+      {"without a name, replacing a file", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharePlayed played({"local", true, true, c.unnamedFiles, false, false});
+    qzu_test::TempDir dir;
+    const fs::path target = dir.path() / "t.txt";
+    if (c.targetThere) qzu_test::WriteFileText(target, "old");
+    bool swept = false;
+    const auto sweep = [&] {
+      if (swept) return;
+      swept = true;
+      for (const std::string& name : WriteTemporariesIn(dir.path())) fs::remove(dir.path() / name);
+    };
+    SetNameRefusedForTests([&](int, const char* name) {
+      if (std::strcmp(name, "t.txt") == 0) sweep();
+      return false;
+    });
+    SetBeforeReplacingForTests([&] {
+      sweep();
+      return true;
+    });
+    // The first file closes; the one written again does not.
+    int closes = 0;
+    SetCloseFailedForTests([&](int) { return ++closes > 1 ? EIO : 0; });
+    int produced = 0;
+    FileReplacement file;
+    ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
+    EXPECT_FALSE(file.Commit());
+    SetCloseFailedForTests(nullptr);
+    EXPECT_TRUE(swept) << "no temporary was there to sweep";
+    EXPECT_EQ(produced, 2);
+    if (c.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
+    else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
   }
 }
 
