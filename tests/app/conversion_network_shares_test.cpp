@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "batch_tree_runs.h"
-#include "played_shares.h"
 #include "platform/file_system_ops.h"
 #include "program_runs.h"
 #include "test_support.h"

@@ -4,10 +4,8 @@
 // summary counts and names it; the original stays whole where it was, and
 // nothing is moved, kept or left behind.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,7 +13,7 @@
 
 #include "batch_tree_runs.h"
 #include "batch_window_fixture.h"
-#include "played_shares.h"
+#include "played_file_system.h"
 #include "platform/file_system_ops.h"
 
 namespace fs = std::filesystem;
@@ -23,13 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using BatchOnFailingCloses = qzu_test::BatchWindowFixture;
-
-// Where the file open as `fd` is, as the system names it.
-std::string WhereDescriptorPoints(int fd) {
-  char target[PATH_MAX];
-  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
-}
 
 // The texts of the tree as they were laid out, by relative path.
 std::map<std::string, std::string> OriginalTexts() {
@@ -62,7 +53,7 @@ TEST_F(BatchOnFailingCloses, AFileWhoseCloseFailsIsCountedFailedAndNamedAndNothi
         const fs::path root = tree.path() / std::to_string(++run);
         qzu_test::LayOutTexts(root);
         SetCloseFailedForTests([&c, error](int fd) {
-          const bool inBackup = WhereDescriptorPoints(fd).find("/原文件备份/") != std::string::npos;
+          const bool inBackup = qzu_test::PathOfDescriptor(fd).find("/原文件备份/") != std::string::npos;
           return !inBackup || c.backupCloseFails ? error : 0;
         });
         window->SaveToNewLocationCheck.SetButtonChecked(c.newLocation ? 1 : 0);

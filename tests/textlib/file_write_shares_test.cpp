@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,30 +43,14 @@ std::set<std::string> WriteTemporariesIn(const fs::path& folder) {
   return names;
 }
 
-// The stand-ins of one played file system, all set back when it goes.
-struct PlayedShare {
-  const char* name;
-  bool flaggedRename, hardLinks, unnamedFiles;
-  bool openFilesPinned, readingEndsWriting;
-};
-
-class SharePlayed {
- public:
-  explicit SharePlayed(const PlayedShare& share) : m_played(share.flaggedRename, share.hardLinks) {
-    SetUnnamedFilesAllowed(share.unnamedFiles);
-    SetOpenFilesPinnedForTests(share.openFilesPinned);
-    SetReadingEndsWritingForTests(share.readingEndsWriting);
-  }
-
- private:
-  qzu_test::PlayedFileSystem m_played;
-};
+using qzu_test::PlayedShare;
+using qzu_test::PlayedShareAnswers;
 
 // SMB (smbnetfs): no open file is renamed or removed, no second name, no
 // flagged rename. gvfs-fuse: a file another handle opens for reading takes no
 // more writes.
-const PlayedShare kSmb = {"SMB", false, false, false, true, false};
-const PlayedShare kGvfs = {"gvfs", false, false, false, false, true};
+const PlayedShareAnswers kSmb = {"SMB", false, false, false, 0, true, false};
+const PlayedShareAnswers kGvfs = {"gvfs", false, false, false, 0, false, true};
 
 // Every way a temporary of ours ends, on each played share: it takes the
 // target's name (replacing a file, or where the name is free), it is dropped,
@@ -142,10 +127,10 @@ TEST(FileWriterOnShares, EveryTemporaryIsClosedBeforeItIsNamedOrRemoved) {
          return own ? "" : "the probe gave no answer";
        }},
   };
-  for (const PlayedShare& share : {kSmb, kGvfs}) {
+  for (const PlayedShareAnswers& share : {kSmb, kGvfs}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(share.name) + ", " + c.name);
-      SharePlayed played(share);
+      PlayedShare played(share);
       qzu_test::TempDir dir;
       EXPECT_EQ(c.run(dir.path()), "");
       EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
@@ -174,8 +159,7 @@ std::string FileBeingWrittenIn(const fs::path& folder) {
 // name and takes the target's name from it; the writer makes no more files
 // without a name on that file system, and none is left anywhere.
 TEST(FileWriterOnShares, AFileWithoutANameWhoseLinkIsRefusedIsWrittenUnderItsName) {
-  SharePlayed played({"links refused with EIO", true, true, true, false, false});
-  SetHardLinkErrorForTests(EIO);
+  PlayedShare played({"links refused with EIO", true, true, true, EIO, false, false});
   qzu_test::TempDir dir;
   std::vector<std::string> made;
   const auto produce = [&](const FileByteSink& sink) {
@@ -204,6 +188,27 @@ TEST(FileWriterOnShares, AFileWithoutANameWhoseLinkIsRefusedIsWrittenUnderItsNam
   EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
 }
 
+// Plays another run's sweep of stale temporaries in `folder`, once: every
+// temporary of the writer there goes just before the first rename or second
+// name of "t.txt", or the rename that replaces it. `removed` counts them and
+// must outlive the played file system, which ends the play.
+void SweepOnceBeforeNaming(const fs::path& folder, size_t& removed) {
+  const auto swept = std::make_shared<bool>(false);
+  const auto sweep = [folder, swept, &removed] {
+    if (*swept) return;
+    *swept = true;
+    for (const std::string& name : WriteTemporariesIn(folder)) removed += fs::remove(folder / name);
+  };
+  SetNameRefusedForTests([sweep](int, const char* name) {
+    if (std::strcmp(name, "t.txt") == 0) sweep();
+    return false;
+  });
+  SetBeforeReplacingForTests([sweep] {
+    sweep();
+    return true;
+  });
+}
+
 // Another run's sweep (another process, which cannot see that a closed
 // temporary is still wanted) removes the writer's temporary between its close
 // and its name: the writer writes it once more and puts it in place, by every
@@ -228,25 +233,12 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
   for (const Case& c : cases) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(c.name) + ", " + way.name);
-      SharePlayed played({"local", way.flaggedRename, way.hardLinks, c.unnamedFiles, false, false});
+      PlayedShare played({"local", way.flaggedRename, way.hardLinks, c.unnamedFiles, 0, false, false});
       qzu_test::TempDir dir;
       const fs::path target = dir.path() / "t.txt";
       if (c.targetThere) qzu_test::WriteFileText(target, "old");
-      bool swept = false;
       size_t removed = 0;
-      const auto sweep = [&] {
-        if (swept) return;
-        swept = true;
-        for (const std::string& name : WriteTemporariesIn(dir.path())) removed += fs::remove(dir.path() / name);
-      };
-      SetNameRefusedForTests([&](int, const char* name) {
-        if (std::strcmp(name, "t.txt") == 0) sweep();
-        return false;
-      });
-      SetBeforeReplacingForTests([&] {
-        sweep();
-        return true;
-      });
+      SweepOnceBeforeNaming(dir.path(), removed);
       int produced = 0;
       FileReplacement file;
       ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
@@ -260,49 +252,54 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
   }
 }
 
-// Where the file open as `fd` is, as the system names it.
-std::string PathOfOpenFile(int fd) {
-  char target[PATH_MAX];
-  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
-  return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
-}
-
 // A close of the new file that the file system fails (rclone's mount without
 // its cache answers ENOENT where an FTP server hides the temporary it took,
 // as it hides every name that begins with a dot, and EIO where the server
 // never got the file whole) fails the write by every way of taking a name, on
-// every share played: the target keeps what it held, or stays free, the file
-// is not written again (not even where its temporary seems gone), and no
-// temporary is left.
+// every share played, also where the file is written again because another
+// run's sweep took its temporary: the target keeps what it held, or stays
+// free, the file is not written again (not even where its temporary seems
+// gone), and no temporary is left.
 TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
-  const PlayedShare shares[] = {
-      {"local, named temporaries", true, true, false, false, false},
-      {"local, files without a name", true, true, true, false, false},
-      {"rclone: no flagged rename, no second name", false, false, false, false, false},
-      kSmb,
-      kGvfs,
-  };
   struct Way {
     const char* name;
     bool targetThere, withoutReplacing;
+    // The first file closes, but a sweep takes it before its name; the close
+    // of the file written again fails.
+    bool sweptFirst;
   };
-  const Way ways[] = {
-      {"at a free name", false, false},
-      {"replacing a file", true, false},
-      {"never replacing", false, true},
+  const Way atAFreeName = {"at a free name", false, false, false};
+  const Way replacing = {"replacing a file", true, false, false};
+  const Way neverReplacing = {"never replacing", false, true, false};
+  const Way sweptAtAFreeName = {"swept, then written again, at a free name", false, false, true};
+  const Way sweptReplacing = {"swept, then written again, replacing a file", true, false, true};
+  const struct {
+    PlayedShareAnswers share;
+    std::vector<Way> ways;
+  } cases[] = {
+      {{"local, named temporaries", true, true, false, 0, false, false},
+       {atAFreeName, replacing, neverReplacing, sweptAtAFreeName, sweptReplacing}},
+      // (At a free name no temporary is there to sweep.)
+      {{"local, files without a name", true, true, true, 0, false, false},
+       {atAFreeName, replacing, neverReplacing, sweptReplacing}},
+      {qzu_test::kPlayedShares[0], {atAFreeName, replacing, neverReplacing}},  // rclone
+      {kSmb, {atAFreeName, replacing, neverReplacing}},
+      {kGvfs, {atAFreeName, replacing, neverReplacing}},
   };
-  for (const PlayedShare& share : shares) {
-    for (const Way& way : ways) {
+  for (const auto& c : cases) {
+    for (const Way& way : c.ways) {
       for (const int error : {ENOENT, EIO}) {
-        SCOPED_TRACE(std::string(share.name) + ", " + way.name + ", " + std::strerror(error));
-        SharePlayed played(share);
+        SCOPED_TRACE(std::string(c.share.name) + ", " + way.name + ", " + std::strerror(error));
+        PlayedShare played(c.share);
         qzu_test::TempDir dir;
         const fs::path target = dir.path() / "t.txt";
         if (way.targetThere) qzu_test::WriteFileText(target, "old");
+        size_t removed = 0;
+        if (way.sweptFirst) SweepOnceBeforeNaming(dir.path(), removed);
         int closes = 0;
         SetCloseFailedForTests([&](int fd) {
-          ++closes;
-          const std::string path = PathOfOpenFile(fd);
+          if (++closes == 1 && way.sweptFirst) return 0;
+          const std::string path = qzu_test::PathOfDescriptor(fd);
           if (error == ENOENT && path.find("/.qzu-write-") != std::string::npos) ::unlink(path.c_str());
           return error;
         });
@@ -313,63 +310,15 @@ TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
         EXPECT_FALSE(way.withoutReplacing ? file.CommitWithoutReplacing(PathOf(target), existed) : file.Commit());
         EXPECT_FALSE(way.withoutReplacing ? existed : file.NameTaken()) << "a failed close told as a taken name";
         SetCloseFailedForTests(nullptr);
-        EXPECT_EQ(closes, 1);
-        EXPECT_EQ(produced, 1);
+        const int writes = way.sweptFirst ? 2 : 1;
+        EXPECT_EQ(removed, way.sweptFirst ? 1u : 0u) << "the sweep found no temporary";
+        EXPECT_EQ(closes, writes);
+        EXPECT_EQ(produced, writes);
         if (way.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
         else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
         EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
       }
     }
-  }
-}
-
-// A temporary another run's sweep took before its name is written again; a
-// close of that second file that fails fails the write all the same, and
-// leaves nothing behind. Played as ATemporarySweptBeforeItsNameIsWrittenAgain
-// plays the sweep.
-TEST(FileWriterOnShares, AFileWrittenAgainWhoseCloseFailsFailsTheWrite) {
-  struct Case {
-    const char* name;
-    bool unnamedFiles, targetThere;
-  };
-  const Case cases[] = {
-      {"named, at a free name", false, false},
-      {"named, replacing a file", false, true},
-      {"without a name, replacing a file", true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SharePlayed played({"local", true, true, c.unnamedFiles, false, false});
-    qzu_test::TempDir dir;
-    const fs::path target = dir.path() / "t.txt";
-    if (c.targetThere) qzu_test::WriteFileText(target, "old");
-    bool swept = false;
-    const auto sweep = [&] {
-      if (swept) return;
-      swept = true;
-      for (const std::string& name : WriteTemporariesIn(dir.path())) fs::remove(dir.path() / name);
-    };
-    SetNameRefusedForTests([&](int, const char* name) {
-      if (std::strcmp(name, "t.txt") == 0) sweep();
-      return false;
-    });
-    SetBeforeReplacingForTests([&] {
-      sweep();
-      return true;
-    });
-    // The first file closes; the one written again does not.
-    int closes = 0;
-    SetCloseFailedForTests([&](int) { return ++closes > 1 ? EIO : 0; });
-    int produced = 0;
-    FileReplacement file;
-    ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
-    EXPECT_FALSE(file.Commit());
-    SetCloseFailedForTests(nullptr);
-    EXPECT_TRUE(swept) << "no temporary was there to sweep";
-    EXPECT_EQ(produced, 2);
-    if (c.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
-    else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
-    EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
   }
 }
 
