@@ -68,8 +68,12 @@ TEST_F(BatchOnFailingCloses, AFileWhoseCloseFailsIsCountedFailedAndNamedAndNothi
         ASSERT_EQ(hooks.boxes.size(), 1u);
         const CWString& summary = hooks.boxes[0].text;
         EXPECT_EQ(summary.Str().rfind(u"已转换 0 个！失败 4 个！用时 ", 0), 0u) << summary.ToUtf8();
-        EXPECT_NE(summary.Find(u"失败的文件：\r\n  a.txt\r\n  子目录/b.txt\r\n  子目录/深/c.txt\r\n  子目录/深/d.txt\r\n"),
-                  -1)
+        // Nothing else: none skipped, none said to have stayed where it was to leave.
+        const std::u16string& text = summary.Str();
+        EXPECT_EQ(CWString(text.substr(text.find(u"\r\n"))),
+                  u"\r\n失败的文件：\r\n  a.txt\r\n  子目录/b.txt\r\n  子目录/深/c.txt\r\n  子目录/深/d.txt\r\n"
+                  u"确定后可以打开转换结果所在目录：" +
+                      qzu_test::W(c.newLocation ? root / "转换结果" : root))
             << summary.ToUtf8();
       }
     }
