@@ -52,8 +52,10 @@ TEST_F(BatchOnFailingCloses, AFileWhoseCloseFailsIsCountedFailedAndNamedAndNothi
         qzu_test::PlayedShare played(share);
         const fs::path root = tree.path() / std::to_string(++run);
         qzu_test::LayOutTexts(root);
-        SetCloseFailedForTests([&c, error](int fd) {
+        int backupCloses = 0;
+        SetCloseFailedForTests([&c, &backupCloses, error](int fd) {
           const bool inBackup = qzu_test::PathOfDescriptor(fd).find("/原文件备份/") != std::string::npos;
+          backupCloses += inBackup;
           return !inBackup || c.backupCloseFails ? error : 0;
         });
         window->SaveToNewLocationCheck.SetButtonChecked(c.newLocation ? 1 : 0);
@@ -63,6 +65,11 @@ TEST_F(BatchOnFailingCloses, AFileWhoseCloseFailsIsCountedFailedAndNamedAndNothi
         Click(window->BatchEncodeButton);
         SetCloseFailedForTests(nullptr);
 
+        // In place each original was copied into the backup tree (a share
+        // without second names; a file without a name dropped for a named
+        // temporary closes too), and that copy went again.
+        if (c.newLocation) EXPECT_EQ(backupCloses, 0);
+        else EXPECT_GE(backupCloses, 4);
         // Each original whole at its path; no result, backup or temporary.
         EXPECT_EQ(qzu_test::FilesBelow(root), OriginalTexts());
         ASSERT_EQ(hooks.boxes.size(), 1u);
