@@ -64,6 +64,7 @@ std::atomic<int> g_linkError{0};
 // the calls look at a single flag while none is.
 constexpr int kOpenFilesPinned = 1;
 constexpr int kReadingEndsWriting = 2;
+constexpr int kCloseFailed = 4;
 std::atomic<int> g_standIns{0};
 
 bool StandIn(int which) { return (g_standIns.load(std::memory_order_relaxed) & which) != 0; }
@@ -79,6 +80,11 @@ std::function<bool(int, const char*)>& NameRefused() {
 }
 
 bool Refused(int toFd, const char* to) { return NameRefused() && NameRefused()(toFd, to); }
+
+std::function<int(int)>& CloseFailed() {
+  static std::function<int(int)> hook;
+  return hook;
+}
 
 // Whether a descriptor of this process holds open the regular file that
 // `name` in `folderFd` names, as SMB sees an open file.
@@ -179,6 +185,14 @@ ssize_t WriteOutPieces(int fd, const struct iovec* pieces, int count) {
   return ::writev(fd, pieces, count);
 }
 
+int CloseWritten(int fd) {
+  const int failed = StandIn(kCloseFailed) ? CloseFailed()(fd) : 0;
+  const int closed = ::close(fd);
+  if (failed == 0) return closed;
+  errno = failed;
+  return -1;
+}
+
 int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags) {
   if (!g_hardLinks.load(std::memory_order_relaxed)) {
     errno = EPERM;
@@ -257,6 +271,12 @@ void SetReadingEndsWritingForTests(bool ends) {
 }
 
 bool HardLinksAllowed() { return g_hardLinks.load(std::memory_order_relaxed); }
+
+void SetCloseFailedForTests(std::function<int(int fd)> failed) {
+  SetStandIn(kCloseFailed, false);
+  CloseFailed() = std::move(failed);
+  if (CloseFailed()) SetStandIn(kCloseFailed, true);
+}
 
 void SetNameRefusedForTests(std::function<bool(int folderFd, const char* name)> refused) {
   NameRefused() = std::move(refused);

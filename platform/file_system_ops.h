@@ -52,13 +52,19 @@ bool RenameWithoutReplacingByCheck(const CWString& from, const CWString& to, int
 bool RenameAtWithoutReplacing(int fromFd, const char* from, int toFd, const char* to, int* error = nullptr);
 
 // The system calls by which the file writer (textlib/file_write.h) makes,
-// writes, names and removes its files, and this file renames and removes
-// them: openat(2), write(2), writev(2), linkat(2), renameat(2), unlinkat(2),
-// each with the system's answer, or a stand-in's below where one is set.
-// Where none is, a look at one flag is all they add.
+// writes, closes, names and removes its files, and this file renames and
+// removes them: openat(2), write(2), writev(2), close(2), linkat(2),
+// renameat(2), unlinkat(2), each with the system's answer, or a stand-in's
+// below where one is set. Where none is, a look at one flag is all they add.
 int OpenAt(int folderFd, const char* name, int flags, mode_t mode = 0);
 ssize_t WriteOut(int fd, const void* data, size_t size);
 ssize_t WriteOutPieces(int fd, const struct iovec* pieces, int count);
+// Closes `fd`, a file this process has written: 0, or -1 with errno when the
+// file system says at the close that the file did not arrive whole (NFS, and
+// FUSE mounts such as rclone's without its cache, which send the file only
+// then, say so nowhere else). The descriptor is closed either way, as Linux
+// frees it before it reports the failure: it is never closed again.
+int CloseWritten(int fd);
 int LinkAt(int fromFd, const char* from, int toFd, const char* to, int flags);
 int RenameAt(int fromFd, const char* from, int toFd, const char* to);
 int UnlinkAt(int folderFd, const char* name, int flags);
@@ -94,6 +100,13 @@ void SetOpenFilesPinnedForTests(bool pinned);
 // gvfs-fuse ends the write stream of a path another handle opens. A file
 // OpenAt makes afresh starts writable. false (the start) ends it.
 void SetReadingEndsWritingForTests(bool ends);
+// `failed`, when set, is asked at every CloseWritten with the descriptor
+// still open: an error number other than 0 fails that close (the file is
+// closed all the same), as rclone's mount answers ENOENT for a file the
+// server took and then hides (an FTP server hides names that begin with a
+// dot) and EIO for one the server never got whole; 0 closes it as usual. An
+// empty function ends it.
+void SetCloseFailedForTests(std::function<int(int fd)> failed);
 // `refused`, when set, is asked before every rename of RenameAtWithoutReplacing
 // and every LinkAt with the target folder and name: true answers EEXIST
 // without touching anything, as a full ntfs-3g volume answers for a name it

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -103,6 +104,12 @@ std::map<std::string, std::string> EntriesBelow(const std::filesystem::path& roo
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
     entries[std::filesystem::relative(e.path(), root).string()] = e.is_regular_file() ? ReadFileText(e.path()) : "/";
   return entries;
+}
+
+std::string PathOfDescriptor(int fd) {
+  char path[PATH_MAX];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {

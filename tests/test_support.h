@@ -91,6 +91,9 @@ std::string ReadFileText(const std::filesystem::path& path);
 // Every entry below `root` by its relative path, each file with its bytes and
 // each folder with "/"; empty when `root` is not there.
 std::map<std::string, std::string> EntriesBelow(const std::filesystem::path& root);
+// The path of the file open as `fd`, as the system names it (a file without
+// a name ends in " (deleted)"); empty when it cannot tell.
+std::string PathOfDescriptor(int fd);
 
 // Polls `condition` without pumping events until it holds or `ms` pass;
 // returns the condition. For waits on other threads, never a bare sleep.

@@ -331,13 +331,31 @@ void RemoveHiddenTemporary(const OpenedFolder& folder, const std::string& name) 
 
 FileReplacement::~FileReplacement() { Discard(); }
 
-void FileReplacement::CloseNewFile() {
-  if (m_fd < 0) return;
-  ::close(m_fd);
-  m_fd = -1;
+bool FileReplacement::CloseNewFile() {
+  if (m_fd < 0) return true;
+  const int fd = m_fd;
+  m_fd = -1;  // closed even where the close fails: never closed twice
+  if (CloseWritten(fd) == 0) return true;
+  m_closeFailed = true;
+  return false;
+}
+
+bool FileReplacement::CloseNamedFile(const std::string& name) {
+  struct stat named{};
+  const bool seen = ::fstat(m_fd, &named) == 0;
+  if (CloseNewFile()) return true;
+  const int failed = errno;
+  struct stat now{};
+  // Only while the name is still this file: what another process put there
+  // since is theirs.
+  if (seen && ::fstatat(m_folder.Fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, named))
+    UnlinkAt(m_folder.Fd(), name.c_str(), 0);
+  errno = failed;
+  return false;
 }
 
 void FileReplacement::Discard() {
+  // A file dropped is dropped however its close ends.
   CloseNewFile();
   if (!m_temp.empty()) RemoveHiddenTemporary(m_folder, m_temp);
   m_temp.clear();
@@ -445,6 +463,7 @@ bool FileReplacement::WriteHere(const struct stat* old, const struct stat* liked
                                                              : AccessListIn(m_folder, m_name);
   const mode_t created = model ? LeastOpenBitsOf(model->st_mode & 0777, modelAcl) : 0666;
   m_targetMissing = old == nullptr;
+  m_closeFailed = false;
   int fd = OpenUnnamed(m_folder, m_folderPath, created, m_madeFolder);
   if (fd < 0) fd = OpenTemporary(m_folder, m_folderPath, created, m_temp, m_madeFolder);
   if (fd < 0) return false;
@@ -474,7 +493,10 @@ bool FileReplacement::MayWriteAgain(int error, int attempt) {
   // Twice at most: a sweep of another run takes a temporary once, and what
   // fails a third time fails for another reason.
   constexpr int kMostWritesAgain = 2;
-  if (attempt >= kMostWritesAgain) return false;
+  // A close that failed is the file system's word that it did not take the
+  // file: the same bytes again would meet the same answer, and on a server
+  // that hides the temporaries it took, each would stay there, out of reach.
+  if (m_closeFailed || attempt >= kMostWritesAgain) return false;
   // A file without a name the file system made but will not name: named
   // temporaries from now on, on that file system.
   if (m_temp.empty() && m_fd >= 0) {
@@ -490,12 +512,18 @@ bool FileReplacement::MayWriteAgain(int error, int attempt) {
 
 bool FileReplacement::TakeFreeName(const std::string& name, int& error) {
   if (m_temp.empty()) {
-    if (LinkDescriptor(m_fd, m_folder, name)) return true;
+    // A file without a name takes its name while it is open, as it would be
+    // gone once closed; a close that fails then takes the name away again.
+    if (LinkDescriptor(m_fd, m_folder, name) && CloseNamedFile(name)) return true;
     error = errno;
     return false;
   }
-  // Closed before it takes its name, as SMB renames no open file.
-  CloseNewFile();
+  // Closed before it takes its name, as SMB renames no open file; a close
+  // that fails leaves it unnamed, to be removed.
+  if (!CloseNewFile()) {
+    error = errno;
+    return false;
+  }
   bool existed = false;
   if (MoveWithoutReplacing(m_folder, m_temp, m_folder, name, existed)) {
     TemporaryNamed();
@@ -527,9 +555,13 @@ bool FileReplacement::ReplaceTarget(int& error) {
   // A file without a name first takes a temporary name beside the target,
   // so that the rename below replaces the target in one step.
   if (m_temp.empty() && !NameUnnamedFile(error)) return false;
-  // Closed before the rename, as SMB renames no open file. Until the rename
-  // a crash leaves the old file, whole.
-  CloseNewFile();
+  // Closed before the rename, as SMB renames no open file, and a close that
+  // fails replaces nothing. Until the rename a crash leaves the old file,
+  // whole.
+  if (!CloseNewFile()) {
+    error = errno;
+    return false;
+  }
   if (BeforeReplacing() && !BeforeReplacing()()) return false;
   if (RenameAt(m_folder.Fd(), m_temp.c_str(), m_folder.Fd(), m_name.c_str()) != 0) {
     error = errno;
@@ -553,7 +585,7 @@ bool FileReplacement::Commit(FolderFlushes* later) {
       FinishCommit(later);
       return true;
     }
-    m_nameTaken = m_targetMissing && error == EEXIST;
+    m_nameTaken = m_targetMissing && !m_closeFailed && error == EEXIST;
     if (m_nameTaken || !MayWriteAgain(error, attempt) || !WriteAgain()) break;
   }
   Discard();
@@ -561,7 +593,7 @@ bool FileReplacement::Commit(FolderFlushes* later) {
 }
 
 void FileReplacement::FinishCommit(FolderFlushes* later) {
-  CloseNewFile();
+  // The new file was closed as it took its name.
   m_written = false;
   // The name is in place; a folder that cannot be flushed (some file
   // systems refuse) does not make it undone.
@@ -576,13 +608,14 @@ bool FileReplacement::CommitWithoutReplacing(const CWString& path, bool& existed
   for (int attempt = 0;; ++attempt) {
     int error = 0;
     if (TakeFreeName(name, error)) break;
-    existed = error == EEXIST;
+    existed = !m_closeFailed && error == EEXIST;
     if (existed || !MayWriteAgain(error, attempt) || !WriteAgain()) {
+      // A file whose close failed never takes a name, this one or another.
+      if (m_closeFailed) Discard();
       errno = error;
       return false;
     }
   }
-  CloseNewFile();
   m_written = false;
   FlushFolder(m_folder);
   return true;

@@ -89,10 +89,15 @@ class FolderFlushes {
 // `produce`, twice at most. A file without a name whose link the file system
 // refuses (anything but EEXIST and ENOENT) is written again under a
 // temporary name, and no more files without a name are made on that file
-// system. So the result appears under its name only whole, and `produce`
-// may be called again by Commit or CommitWithoutReplacing: what it and the
-// model's ACL reader refer to must stay until then. Not shared between
-// threads; any number of them may work at once.
+// system. A close of the new file that fails (NFS, and FUSE mounts such as
+// rclone's without its cache, send the file then and say only there that it
+// did not arrive) fails the write: the file takes no name (one a file
+// without a name took goes again), its temporary is removed where the file
+// system lets it, and it is not written again. So the result appears under
+// its name only whole, and `produce` may be called again by Commit or
+// CommitWithoutReplacing: what it and the model's ACL reader refer to must
+// stay until then. Not shared between threads; any number of them may work
+// at once.
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -140,13 +145,20 @@ class FileReplacement {
   bool MadeFolder() const { return m_madeFolder; }
   // Puts the written file at `path` (in the same folder as the target: only
   // its last name is used) only where nothing exists yet; `existed` tells a
-  // taken name from a failure.
+  // taken name, after which another name may be tried, from a failure. A
+  // close that failed drops the file at once: it takes no name.
   bool CommitWithoutReplacing(const CWString& path, bool& existed);
 
  private:
   // Drops the new file: closed, and then its temporary removed.
   void Discard();
-  void CloseNewFile();
+  // Closes the new file; false (errno telling why) where the file system
+  // answers the close with a failure, as NFS and FUSE mounts that send the
+  // file only then do: the file did not arrive, and the write fails.
+  bool CloseNewFile();
+  // The same for the new file just given `name` (a file without a name,
+  // which takes it while open): where the close fails, `name` goes again.
+  bool CloseNamedFile(const std::string& name);
   // The temporary has taken its name: it is no longer this writer's.
   void TemporaryNamed();
   void FinishCommit(FolderFlushes* later);
@@ -182,6 +194,7 @@ class FileReplacement {
   bool m_targetMissing = false;  // nothing stood at the target when the write began
   bool m_nameTaken = false;
   bool m_madeFolder = false;
+  bool m_closeFailed = false;  // the last close of the new file failed
   // What the new file is made from (see KeepWhatIsWritten).
   struct stat m_old {}, m_liked {};
   bool m_hasOld = false, m_hasLiked = false;
@@ -190,8 +203,8 @@ class FileReplacement {
 };
 
 // Writes the file at `path` in one FileReplacement: 1 only when every byte
-// reached the disk and the file is in place, else 0 with the old file as it
-// was. A failed attempt is repeated once, so `produce` may be called twice.
+// reached the disk, its close succeeded and the file is in place, else 0
+// with the old file as it was. A failed attempt is repeated once, so `produce` may be called twice.
 // The new file's permission bits and owner are those of `like` when given,
 // else the old file's.
 int WriteFileFrom(const CWString& path, const std::function<bool(const FileByteSink&)>& produce,

@@ -22,32 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a share answers, as the stand-ins play it.
-struct PlayedShareAnswers {
-  const char* name;
-  bool flaggedRename, hardLinks, unnamedFiles;
-  int linkError;  // what a second name is answered with, where not 0
-  bool openFilesPinned, readingEndsWriting;
-};
-
 // Each share played takes every result, backup and 删除原文件 move by a way it
 // knows: each mode converts every text, a run made again adds nothing, and
 // no temporary is left.
 TEST(NetworkSharesPlayed, EveryModeConvertsEveryTextAndARunMadeAgainAddsNothing) {
-  const PlayedShareAnswers shares[] = {
-      {"rclone: no flagged rename, a second name answered with EIO", false, true, false, EIO, false, false},
-      {"files without a name, whose second name is answered with EIO", true, true, true, EIO, false, false},
-      {"SMB: no open file renamed or removed, no second name", false, false, false, 0, true, false},
-      {"gvfs: a file opened for reading takes no more writes", false, false, false, 0, false, true},
-  };
-  for (const PlayedShareAnswers& share : shares) {
+  for (const qzu_test::PlayedShareAnswers& share : qzu_test::kPlayedShares) {
     for (const qzu_test::BatchMode& mode : qzu_test::kBatchModes) {
       SCOPED_TRACE(std::string(share.name) + ", " + mode.name);
-      qzu_test::PlayedFileSystem played(share.flaggedRename, share.hardLinks);
-      SetHardLinkErrorForTests(share.linkError);
-      SetUnnamedFilesAllowed(share.unnamedFiles);
-      SetOpenFilesPinnedForTests(share.openFilesPinned);
-      SetReadingEndsWritingForTests(share.readingEndsWriting);
+      qzu_test::PlayedShare played(share);
       qzu_test::TempDir dir;
       EXPECT_EQ(qzu_test::RunBatchTwice(dir.path(), mode), "");
     }

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -56,13 +55,6 @@ TEST(WithoutHardLinks, EveryModeConvertsEveryTextAndARunMadeAgainAddsNothing) {
   }
 }
 
-// The folder an open descriptor names, as the system tells it.
-std::string FolderOfDescriptor(int fd) {
-  char path[PATH_MAX];
-  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
-}
-
 // A file system that says "taken" of every backup name, though it holds none
 // of them (a full ntfs-3g volume): the backup fails after the first name, by
 // a second name, a copy or a move alike, and the original stays where it
@@ -92,7 +84,7 @@ TEST(NamesSaidTakenThatAreFree, TheBackupFailsAtOnceAndTheOriginalStays) {
     int attempts = 0;
     SetNameRefusedForTests([&attempts](int folder, const char* name) {
       if (std::strncmp(name, ".qzu-write-", 11) == 0) return false;
-      const std::string path = FolderOfDescriptor(folder), backups = "/原文件备份";
+      const std::string path = qzu_test::PathOfDescriptor(folder), backups = "/原文件备份";
       if (path.size() < backups.size() || path.compare(path.size() - backups.size(), backups.size(), backups) != 0)
         return false;
       ++attempts;

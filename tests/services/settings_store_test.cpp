@@ -1,11 +1,16 @@
 // The settings store: bytes of the ini file after reads, writes, deletions and
-// listings, loading with migration, and saving only what changed.
+// listings, loading with migration, and saving only what changed, and only
+// as saved once the file system took it whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
+#include "played_file_system.h"
 #include "platform/hooks.h"
 #include "services/global_settings.h"
 #include "services/ini_settings_store.h"
@@ -207,6 +212,30 @@ TEST(SettingsStore, SaveWritesOnlyChangesAndRetriesAFailedWrite) {
   std::filesystem::remove(folder / "软件配置.ini");
   EXPECT_TRUE(store.SaveIniIfChanged());  // saved already: not written again
   EXPECT_FALSE(std::filesystem::exists(folder / "软件配置.ini"));
+}
+
+// A save whose close the file system fails (a share that sends the file only
+// then, and says there that it did not arrive) is a failed save: it says so,
+// the file holds what it held, nothing else is left in its folder, and the
+// next save writes it.
+TEST(SettingsStore, ASaveWhoseCloseFailsIsReportedAndTheOldFileStaysWhole) {
+  for (const int error : {ENOENT, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    qzu_test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "软件配置.ini";
+    qzu_test::WriteFile(file, Hex(IniHex(u"[S]\r\nk=old")));
+    rg_TavelkinPeiZhiJiLei store;
+    store.LoadIni(CWString::FromUtf8(file.string()), rg_TavelkinPeiZhiJiLei::kIniMigrateOlderFile);
+    store.WriteIniValue(u"S", u"k", u"new");
+    qzu_test::PlayedFileSystem played(true, true);
+    SetCloseFailedForTests([error](int) { return error; });
+    EXPECT_FALSE(store.SaveIniIfChanged());
+    SetCloseFailedForTests(nullptr);
+    EXPECT_EQ(ToHex(qzu_test::ReadFile(file)), IniHex(u"[S]\r\nk=old"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_TRUE(store.SaveIniIfChanged());
+    EXPECT_EQ(ToHex(qzu_test::ReadFile(file)), IniHex(u"[S]\r\nk=new"));
+  }
 }
 
 TEST(SettingsStore, MigratesTheOlderGbkFileAndKeepsItInMemory) {

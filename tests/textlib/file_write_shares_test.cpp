@@ -2,8 +2,9 @@
 // by the stand-ins of platform/file_system_ops.h: a temporary is closed
 // before it takes its name and before it is removed, the sweep of stale
 // temporaries never opens the writer's own, a temporary another run's sweep
-// takes before its name is written again, and a file without a name whose
-// link is refused is written under its name all the same.
+// takes before its name is written again, a file without a name whose link
+// is refused is written under its name all the same, and a close the file
+// system fails fails the write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,30 +44,14 @@ std::set<std::string> WriteTemporariesIn(const fs::path& folder) {
   return names;
 }
 
-// The stand-ins of one played file system, all set back when it goes.
-struct PlayedShare {
-  const char* name;
-  bool flaggedRename, hardLinks, unnamedFiles;
-  bool openFilesPinned, readingEndsWriting;
-};
-
-class SharePlayed {
- public:
-  explicit SharePlayed(const PlayedShare& share) : m_played(share.flaggedRename, share.hardLinks) {
-    SetUnnamedFilesAllowed(share.unnamedFiles);
-    SetOpenFilesPinnedForTests(share.openFilesPinned);
-    SetReadingEndsWritingForTests(share.readingEndsWriting);
-  }
-
- private:
-  qzu_test::PlayedFileSystem m_played;
-};
+using qzu_test::PlayedShare;
+using qzu_test::PlayedShareAnswers;
 
 // SMB (smbnetfs): no open file is renamed or removed, no second name, no
 // flagged rename. gvfs-fuse: a file another handle opens for reading takes no
 // more writes.
-const PlayedShare kSmb = {"SMB", false, false, false, true, false};
-const PlayedShare kGvfs = {"gvfs", false, false, false, false, true};
+const PlayedShareAnswers kSmb = {"SMB", false, false, false, 0, true, false};
+const PlayedShareAnswers kGvfs = {"gvfs", false, false, false, 0, false, true};
 
 // Every way a temporary of ours ends, on each played share: it takes the
 // target's name (replacing a file, or where the name is free), it is dropped,
@@ -141,10 +128,10 @@ TEST(FileWriterOnShares, EveryTemporaryIsClosedBeforeItIsNamedOrRemoved) {
          return own ? "" : "the probe gave no answer";
        }},
   };
-  for (const PlayedShare& share : {kSmb, kGvfs}) {
+  for (const PlayedShareAnswers& share : {kSmb, kGvfs}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(share.name) + ", " + c.name);
-      SharePlayed played(share);
+      PlayedShare played(share);
       qzu_test::TempDir dir;
       EXPECT_EQ(c.run(dir.path()), "");
       EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
@@ -173,8 +160,7 @@ std::string FileBeingWrittenIn(const fs::path& folder) {
 // name and takes the target's name from it; the writer makes no more files
 // without a name on that file system, and none is left anywhere.
 TEST(FileWriterOnShares, AFileWithoutANameWhoseLinkIsRefusedIsWrittenUnderItsName) {
-  SharePlayed played({"links refused with EIO", true, true, true, false, false});
-  SetHardLinkErrorForTests(EIO);
+  PlayedShare played({"links refused with EIO", true, true, true, EIO, false, false});
   qzu_test::TempDir dir;
   std::vector<std::string> made;
   const auto produce = [&](const FileByteSink& sink) {
@@ -227,7 +213,7 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
   for (const Case& c : cases) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(c.name) + ", " + way.name);
-      SharePlayed played({"local", way.flaggedRename, way.hardLinks, c.unnamedFiles, false, false});
+      PlayedShare played({"local", way.flaggedRename, way.hardLinks, c.unnamedFiles, 0, false, false});
       qzu_test::TempDir dir;
       const fs::path target = dir.path() / "t.txt";
       if (c.targetThere) qzu_test::WriteFileText(target, "old");
@@ -241,6 +227,76 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
       EXPECT_EQ(produced, 2);
       EXPECT_EQ(qzu_test::ReadFileText(target), "new");
       EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+    }
+  }
+}
+
+// A close of the new file that the file system fails (rclone's mount without
+// its cache answers ENOENT where an FTP server hides the temporary it took,
+// as it hides every name that begins with a dot, and EIO where the server
+// never got the file whole) fails the write by every way of taking a name, on
+// every share played, also where the file is written again because another
+// run's sweep took its temporary: the target keeps what it held, or stays
+// free, the file is not written again (not even where its temporary seems
+// gone), and no temporary is left.
+TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
+  struct Way {
+    const char* name;
+    bool targetThere, withoutReplacing;
+    // The first file closes, but a sweep takes it before its name; the close
+    // of the file written again fails.
+    bool sweptFirst;
+  };
+  const Way atAFreeName = {"at a free name", false, false, false};
+  const Way replacing = {"replacing a file", true, false, false};
+  const Way neverReplacing = {"never replacing", false, true, false};
+  const Way sweptAtAFreeName = {"swept, then written again, at a free name", false, false, true};
+  const Way sweptReplacing = {"swept, then written again, replacing a file", true, false, true};
+  const struct {
+    PlayedShareAnswers share;
+    std::vector<Way> ways;
+  } cases[] = {
+      {{"local, named temporaries", true, true, false, 0, false, false},
+       {atAFreeName, replacing, neverReplacing, sweptAtAFreeName, sweptReplacing}},
+      // (At a free name no temporary is there to sweep.)
+      {{"local, files without a name", true, true, true, 0, false, false},
+       {atAFreeName, replacing, neverReplacing, sweptReplacing}},
+      {qzu_test::kPlayedShares[0], {atAFreeName, replacing, neverReplacing}},  // rclone
+      {kSmb, {atAFreeName, replacing, neverReplacing}},
+      {kGvfs, {atAFreeName, replacing, neverReplacing}},
+  };
+  for (const auto& c : cases) {
+    for (const Way& way : c.ways) {
+      for (const int error : {ENOENT, EIO}) {
+        SCOPED_TRACE(std::string(c.share.name) + ", " + way.name + ", " + std::strerror(error));
+        PlayedShare played(c.share);
+        qzu_test::TempDir dir;
+        const fs::path target = dir.path() / "t.txt";
+        if (way.targetThere) qzu_test::WriteFileText(target, "old");
+        std::optional<qzu_test::SweptBeforeNaming> sweep;
+        if (way.sweptFirst) sweep.emplace(dir.path(), "t.txt");
+        int closes = 0;
+        SetCloseFailedForTests([&](int fd) {
+          if (++closes == 1 && way.sweptFirst) return 0;
+          const std::string path = qzu_test::PathOfDescriptor(fd);
+          if (error == ENOENT && path.find("/.qzu-write-") != std::string::npos) ::unlink(path.c_str());
+          return error;
+        });
+        int produced = 0;
+        FileReplacement file;
+        ASSERT_TRUE(file.Write(PathOf(target), [&](const FileByteSink& sink) { return ++produced, sink("new", 3); }));
+        bool existed = true;
+        EXPECT_FALSE(way.withoutReplacing ? file.CommitWithoutReplacing(PathOf(target), existed) : file.Commit());
+        EXPECT_FALSE(way.withoutReplacing ? existed : file.NameTaken()) << "a failed close told as a taken name";
+        SetCloseFailedForTests(nullptr);
+        const int writes = way.sweptFirst ? 2 : 1;
+        EXPECT_EQ(sweep ? sweep->Removed() : 0u, way.sweptFirst ? 1u : 0u) << "the sweep found no temporary";
+        EXPECT_EQ(closes, writes);
+        EXPECT_EQ(produced, writes);
+        if (way.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
+        else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
+      }
     }
   }
 }
