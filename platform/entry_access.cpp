@@ -149,34 +149,35 @@ bool GivesNobodyMore(const EntryAccess& given, const EntryAccess& model) {
 }
 
 EntryAccess NarrowedToGiveNobodyMore(const EntryAccess& given, const EntryAccess& model) {
-  EntryAccess narrowed = given;
+  // What grants a user access (which entries, or which bits) depends on who
+  // they are and on which entries `given` has, not on their permissions:
+  // each entry that grants a user more than the model gives them is cut to
+  // the most of what it gives that the model gives each such user. A user
+  // whom several entries grant access gets their union, which is then within
+  // what the model gives them too; one who got no more keeps what they got,
+  // or less.
+  std::vector<Grant> allowed(given.acl.size(), kRequestsWithin[7]);
+  Grant allowedGroupBits = kRequestsWithin[7], allowedOtherBits = kRequestsWithin[7];
   std::vector<size_t> from;
-  // Each round that cuts takes a permission away for good: a few rounds end
-  // it. Users in one group come before those in two, so that an entry is
-  // cut to what the model gives that group before a union of two can choose.
-  for (bool cut = true; cut;) {
-    cut = false;
-    ForEachUserOf(narrowed, model, [&](const AccessUser& user) {
-      from.clear();
-      const Grant allowed = Granted(user, model, nullptr);
-      if ((Granted(user, narrowed, &from) & ~allowed) == 0) return true;
-      const unsigned mask = (narrowed.bits >> 3) & 07;
-      for (const size_t what : from) {
-        if (what == kFromGroupBits || what == kFromOtherBits) {
-          const int shift = what == kFromGroupBits ? 3 : 0;
-          const mode_t beyond = Beyond((narrowed.bits >> shift) & 07, allowed);
-          narrowed.bits &= ~(beyond << shift);
-          cut = cut || beyond != 0;
-        } else if (what < narrowed.acl.size()) {
-          AclEntry& e = narrowed.acl[what];
-          const unsigned beyond = Beyond(e.permissions & mask, allowed);
-          e.permissions = static_cast<uint16_t>(e.permissions & ~beyond);
-          cut = cut || beyond != 0;
-        }
-      }
-      return true;
-    });
+  ForEachUserOf(given, model, [&](const AccessUser& user) {
+    from.clear();
+    const Grant granted = Granted(user, given, &from);
+    const Grant modelGrants = Granted(user, model, nullptr);
+    if ((granted & ~modelGrants) == 0) return true;
+    for (const size_t what : from) {
+      if (what == kFromGroupBits) allowedGroupBits &= modelGrants;
+      else if (what == kFromOtherBits) allowedOtherBits &= modelGrants;
+      else if (what < allowed.size()) allowed[what] &= modelGrants;
+    }
+    return true;
+  });
+  EntryAccess narrowed = given;
+  const unsigned mask = (given.bits >> 3) & 07;
+  for (size_t i = 0; i < narrowed.acl.size(); ++i) {
+    AclEntry& e = narrowed.acl[i];
+    e.permissions = static_cast<uint16_t>(e.permissions & ~Beyond(e.permissions & mask, allowed[i]));
   }
+  narrowed.bits &= ~(Beyond((given.bits >> 3) & 07, allowedGroupBits) << 3 | Beyond(given.bits & 07, allowedOtherBits));
   if ((model.bits & S_ISVTX) && !(narrowed.bits & S_ISVTX) &&
       !ForEachUserOf(narrowed, model,
                      [&](const AccessUser& user) { return !(Granted(user, narrowed, nullptr) & kWriteIntoFolder); }))

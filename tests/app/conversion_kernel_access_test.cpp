@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -249,6 +250,28 @@ TEST(KernelAccess, TheUsersOwnFolderInTheTreesIsNarrowedToItsModelBeforeFilesGoI
        {{"转换结果", "0755"}}},
   };
   for (const KernelAccessCase& c : cases) CheckKernelAccessCase(c);
+}
+
+// Where the user's own folder that gives more cannot be narrowed (here an
+// immutable one), the batch stops before its first file, naming it as a
+// folder it may not write into, which the user may remove.
+TEST(KernelAccess, TheUsersOwnFolderThatCannotBeNarrowedStopsTheBatchBeforeItsFirstFile) {
+  qzu_test::TempDir dir;
+  const fs::path w = dir.path() / "W";
+  const fs::path own = w / "转换结果";
+  KernelTextAt(w / "f.txt", 0, kTeam, 0644);
+  fs::create_directories(own);
+  GiveTo(w, 0, kTeam, 0755);
+  GiveTo(own, 0, kTeam, 0777);
+  if (std::system(("chattr +i '" + own.string() + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "folders cannot be made immutable here";
+  const rg_Ombrine_app::RefusedTreeEntry found =
+      rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
+  std::system(("chattr -i '" + own.string() + "'").c_str());
+  EXPECT_EQ(found.refusal, rg_Ombrine_app::TreeRefusal::kOthersFolder);
+  EXPECT_EQ(found.path, CWString::FromSystemPath(own.string()));
+  EXPECT_FALSE(found.othersEntry);
+  EXPECT_EQ(qzu_team::ModeText(own), "0777");
 }
 
 }  // namespace
