@@ -61,7 +61,8 @@ struct KernelAccessCase {
   // The tree W as the batch of `file` finds it; it may run an earlier batch
   // itself (with `earlier`) and change the tree after it. False where ACLs
   // cannot be set here.
-  std::function<bool(const fs::path& w, const std::function<bool(const char* file)>& earlier)> make;
+  using Make = std::function<bool(const fs::path& w, const std::function<bool(const char* file)>& earlier)>;
+  Make make;
   const char* file;              // relative to W
   std::vector<Attempt> refused;  // what must fail afterwards
   std::vector<Attempt> allowed;  // and what must still go through
@@ -171,17 +172,8 @@ TEST(KernelAccess, AFolderAnotherUserMadeWithAnEmptyMaskTakesNothing) {
       GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
     ASSERT_EQ(::chmod(theirs.c_str(), 0707), 0);
     qzu_test::ScopedUmask mask(002);
-    const std::optional<std::string> said = qzu_team::AsUser(kConverter, [&] {
-      std::string wrong;
-      const rg_Ombrine_app::RefusedTreeEntry found =
-          rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
-      if (found.refusal != rg_Ombrine_app::TreeRefusal::kOthersFolder ||
-          found.path != CWString::FromSystemPath(theirs.string()))
-        wrong += "the check before the first file named \"" + found.path.ToSystemPath() + "\"; ";
-      const std::string result = qzu_team::ConvertIn(w, source, c.newLocation, false);
-      if (result != "0") wrong += "the conversion gave \"" + result + "\"";
-      return wrong;
-    });
+    const std::optional<std::string> said =
+        qzu_team::RefusedThenConvertedAs(kConverter, w, theirs, source, c.newLocation, false, "0");
     if (!said) GTEST_SKIP() << "the process may not become another user";
     EXPECT_EQ(*said, "");
     EXPECT_TRUE(fs::is_empty(theirs));
@@ -190,6 +182,31 @@ TEST(KernelAccess, AFolderAnotherUserMadeWithAnEmptyMaskTakesNothing) {
     EXPECT_EQ(AttemptsMade(w, {{kNamed, Try::kRead, inTheirs.c_str()}, {kNamed, Try::kRemove, inTheirs.c_str()}}),
               "");
   }
+}
+
+// A group and the bits a folder has, and those of the file made in it.
+struct KernelGroupAndBits {
+  unsigned group;
+  mode_t folder;
+  mode_t file = 0;
+};
+
+// The tree W (of `owner`, as `w` gives it) where an earlier run converted
+// d0/a.txt while d0 was as `before` gives, after which d0 was given to
+// another group with other bits (`after`) and d0/b.txt was added, both of
+// `owner`.
+KernelAccessCase::Make EarlierRunThenClosed(unsigned owner, KernelGroupAndBits w, KernelGroupAndBits before,
+                                            KernelGroupAndBits after) {
+  return [=](const fs::path& root, const std::function<bool(const char*)>& earlier) {
+    GiveTo(root, owner, w.group, w.folder);
+    fs::create_directories(root / "d0");
+    GiveTo(root / "d0", owner, before.group, before.folder);
+    KernelTextAt(root / "d0" / "a.txt", owner, before.group, before.file);
+    if (!earlier("d0/a.txt")) return true;
+    GiveTo(root / "d0", owner, after.group, after.folder);
+    KernelTextAt(root / "d0" / "b.txt", owner, after.group, after.file);
+    return true;
+  };
 }
 
 // A folder of the user's own in the trees that gives someone more than the
@@ -201,34 +218,14 @@ TEST(KernelAccess, TheUsersOwnFolderInTheTreesIsNarrowedToItsModelBeforeFilesGoI
       // The members of the group the folder had when the earlier run made
       // its mirror are not in the group it has now.
       {"a member's earlier backup folder, its model given to another group", 002, kConverter, false,
-       [](const fs::path& w, const auto& earlier) {
-         GiveTo(w, kConverter, kTeam, 02775);
-         fs::create_directories(w / "d0");
-         GiveTo(w / "d0", kConverter, kTeam, 02770);
-         KernelTextAt(w / "d0" / "a.txt", kConverter, kTeam, 0664);
-         if (!earlier("d0/a.txt")) return true;
-         GiveTo(w / "d0", kConverter, kSecret, 02770);
-         KernelTextAt(w / "d0" / "b.txt", kConverter, kSecret, 0664);
-         return true;
-       },
-       "d0/b.txt",
+       EarlierRunThenClosed(kConverter, {kTeam, 02775}, {kTeam, 02770, 0664}, {kSecret, 02770, 0664}), "d0/b.txt",
        {{kMember, Try::kRead, "d0/b.txt"},
         {kMember, Try::kList, "原文件备份/d0"},
         {kMember, Try::kRead, "原文件备份/d0/b.txt"}},
        {},
        {{"原文件备份/d0", "2700"}}},
       {"root's earlier backup folder, its model made 1770 of another group", 022, 0, false,
-       [](const fs::path& w, const auto& earlier) {
-         GiveTo(w, 0, 0, 0755);
-         fs::create_directories(w / "d0");
-         GiveTo(w / "d0", 0, kTeam, 0755);
-         KernelTextAt(w / "d0" / "a.txt", 0, kTeam, 0644);
-         if (!earlier("d0/a.txt")) return true;
-         GiveTo(w / "d0", 0, kSecret, 01770);
-         KernelTextAt(w / "d0" / "b.txt", 0, kSecret, 0666);
-         return true;
-       },
-       "d0/b.txt",
+       EarlierRunThenClosed(0, {0, 0755}, {kTeam, 0755, 0644}, {kSecret, 01770, 0666}), "d0/b.txt",
        {{kMember, Try::kList, "原文件备份/d0"},
         {kMember, Try::kRead, "原文件备份/d0/b.txt"},
         {kMember, Try::kWrite, "原文件备份/d0/b.txt"}},

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_tree_refusal.h"
 #include "app/conversion_core.h"
 #include "conversion_fakes.h"
 #include "test_support.h"
@@ -67,6 +68,26 @@ inline std::optional<std::string> ConvertAs(unsigned uid, const fs::path& root, 
   return AsUser(uid, [&] {
     const std::string result = ConvertIn(root, file, newLocation, deleteOriginal);
     return result == "1" ? std::string() : "the conversion gave \"" + result + "\"";
+  });
+}
+
+// As `uid`: the check before the first file of a batch over `w`, which must
+// name the folder `refused` as one the batch may not write into, then
+// ConvertIn of `file`, which must give `result`; empty when both did, else
+// what went wrong; nothing where the process may not become another user.
+inline std::optional<std::string> RefusedThenConvertedAs(unsigned uid, const fs::path& w, const fs::path& refused,
+                                                         const fs::path& file, bool newLocation, bool deleteOriginal,
+                                                         const std::string& result) {
+  return AsUser(uid, [&] {
+    std::string wrong;
+    const rg_Ombrine_app::RefusedTreeEntry found =
+        rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
+    if (found.refusal != rg_Ombrine_app::TreeRefusal::kOthersFolder ||
+        found.path != CWString::FromSystemPath(refused.string()))
+      wrong += "the check before the first file named \"" + found.path.ToSystemPath() + "\"; ";
+    const std::string converted = ConvertIn(w, file, newLocation, deleteOriginal);
+    if (converted != result) wrong += "the conversion gave \"" + converted + "\"";
+    return wrong;
   });
 }
 
