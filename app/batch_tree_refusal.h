@@ -16,7 +16,8 @@ namespace rg_Ombrine_app {
 // What stands in the way of a batch, as its message names it.
 enum class TreeRefusal {
   kNone,
-  kOthersFolder,       // a folder that may not receive files (see MayWriteIntoTreeFolder), another user's
+  kOthersFolder,       // a folder that may not receive files (see MayWriteIntoTreeFolder): another user's,
+                       // or the user's own that could not be narrowed
   kLinkToFolder,       // a link to a folder
   kLinkToSpecialFile,  // a link to a device, a pipe or a socket
   kLinkToNothing,      // a link to nothing there, or to what cannot be looked at

@@ -21,10 +21,10 @@
 // made it. A folder of the user's own there (one an earlier run made, whose
 // mirrored folder has been closed since) is narrowed to give nobody more
 // before anything goes into it. The folders this stage makes there keep from
-// other users what the folders they mirror keep. A result that is byte for byte what its path
-// already holds (a batch run again) is not written at all, and nothing is
-// kept for it, unless a user other than the source's owner has a file with
-// those bytes in the result tree.
+// other users what the folders they mirror keep. A result that is byte for
+// byte what its path already holds (a batch run again) is not written at
+// all, and nothing is kept for it, unless a user other than the source's
+// owner has a file with those bytes in the result tree.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -165,9 +165,12 @@ EntryAccess NarrowedToGiveNobodyMore(const EntryAccess& given, const EntryAccess
     const Grant modelGrants = Granted(user, model, nullptr);
     if ((granted & ~modelGrants) == 0) return true;
     for (const size_t what : from) {
-      if (what == kFromGroupBits) allowedGroupBits &= modelGrants;
-      else if (what == kFromOtherBits) allowedOtherBits &= modelGrants;
-      else if (what < allowed.size()) allowed[what] &= modelGrants;
+      if (what == kFromGroupBits)
+        allowedGroupBits &= modelGrants;
+      else if (what == kFromOtherBits)
+        allowedOtherBits &= modelGrants;
+      else if (what < allowed.size())
+        allowed[what] &= modelGrants;
     }
     return true;
   });

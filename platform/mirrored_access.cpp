@@ -88,9 +88,9 @@ std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd
 bool NarrowFolder(const OpenedFolder& folder, const EntryAccess& given, const EntryAccess& model) {
   const EntryAccess narrowed = NarrowedToGiveNobodyMore(given, model);
   const std::string path = DescriptorPath(folder.Fd());
-  const bool entriesCut = !std::equal(
-      narrowed.acl.begin(), narrowed.acl.end(), given.acl.begin(), given.acl.end(),
-      [](const AclEntry& a, const AclEntry& b) { return a.permissions == b.permissions; });
+  const bool entriesCut =
+      !std::equal(narrowed.acl.begin(), narrowed.acl.end(), given.acl.begin(), given.acl.end(),
+                  [](const AclEntry& a, const AclEntry& b) { return a.permissions == b.permissions; });
   if (entriesCut) {
     const std::string value = AccessListValue(narrowed.acl, narrowed.bits);
     if (::setxattr(path.c_str(), kAccessAcl, value.data(), value.size(), 0) != 0) return false;

@@ -63,9 +63,9 @@ struct KernelAccessCase {
   // cannot be set here.
   using Make = std::function<bool(const fs::path& w, const std::function<bool(const char* file)>& earlier)>;
   Make make;
-  const char* file;              // relative to W
-  std::vector<Attempt> refused;  // what must fail afterwards
-  std::vector<Attempt> allowed;  // and what must still go through
+  const char* file;                                             // relative to W
+  std::vector<Attempt> refused;                                 // what must fail afterwards
+  std::vector<Attempt> allowed;                                 // and what must still go through
   std::vector<std::pair<const char*, const char*>> modes = {};  // paths below W and their bits
 };
 
@@ -80,8 +80,10 @@ void CheckKernelAccessCase(const KernelAccessCase& c) {
   std::string earlierSaid;
   const auto earlier = [&](const char* file) {
     const std::optional<std::string> said = KernelRunOf(c.converter, w, w / fs::u8path(file), c.newLocation);
-    if (!said) mayBecomeOthers = false;
-    else earlierSaid += *said;
+    if (!said)
+      mayBecomeOthers = false;
+    else
+      earlierSaid += *said;
     return said && said->empty();
   };
   const bool made = c.make(w, earlier);
@@ -105,7 +107,10 @@ std::string KernelId(unsigned id) { return std::to_string(id); }
 TEST(KernelAccess, AFolderMadeWhereTheUmaskWouldEmptyItsModelsMaskKeepsTheNamedUserOut) {
   const std::string writeOnly = "u:" + KernelId(kNamed) + ":-w-";
   const KernelAccessCase cases[] = {
-      {"root, into the result tree, under umask 022", 022, 0, true,
+      {"root, into the result tree, under umask 022",
+       022,
+       0,
+       true,
        [&](const fs::path& w, const auto&) {
          GiveTo(w, 0, 0, 0755);
          fs::create_directories(w / "d0" / "e1");
@@ -121,7 +126,10 @@ TEST(KernelAccess, AFolderMadeWhereTheUmaskWouldEmptyItsModelsMaskKeepsTheNamedU
         {kNamed, Try::kRead, "转换结果/d0/e1/f.txt"}},
        {{kSecretMember, Try::kList, "转换结果/d0/e1"}, {kSecretMember, Try::kRead, "转换结果/d0/e1/f.txt"}},
        {{"转换结果/d0/e1", "0725"}}},
-      {"a member, in place, under umask 022", 022, kConverter, false,
+      {"a member, in place, under umask 022",
+       022,
+       kConverter,
+       false,
        [&](const fs::path& w, const auto&) {
          GiveTo(w, kConverter, kTeam, 02775);
          fs::create_directories(w / "d0");
@@ -179,8 +187,7 @@ TEST(KernelAccess, AFolderAnotherUserMadeWithAnEmptyMaskTakesNothing) {
     EXPECT_TRUE(fs::is_empty(theirs));
     EXPECT_EQ(qzu_test::ReadFileText(source), qzu_test::kChineseInGbk);
     const std::string inTheirs = std::string(c.tree) + "/d0/f.txt";
-    EXPECT_EQ(AttemptsMade(w, {{kNamed, Try::kRead, inTheirs.c_str()}, {kNamed, Try::kRemove, inTheirs.c_str()}}),
-              "");
+    EXPECT_EQ(AttemptsMade(w, {{kNamed, Try::kRead, inTheirs.c_str()}, {kNamed, Try::kRemove, inTheirs.c_str()}}), "");
   }
 }
 
@@ -217,21 +224,32 @@ TEST(KernelAccess, TheUsersOwnFolderInTheTreesIsNarrowedToItsModelBeforeFilesGoI
   const KernelAccessCase cases[] = {
       // The members of the group the folder had when the earlier run made
       // its mirror are not in the group it has now.
-      {"a member's earlier backup folder, its model given to another group", 002, kConverter, false,
-       EarlierRunThenClosed(kConverter, {kTeam, 02775}, {kTeam, 02770, 0664}, {kSecret, 02770, 0664}), "d0/b.txt",
+      {"a member's earlier backup folder, its model given to another group",
+       002,
+       kConverter,
+       false,
+       EarlierRunThenClosed(kConverter, {kTeam, 02775}, {kTeam, 02770, 0664}, {kSecret, 02770, 0664}),
+       "d0/b.txt",
        {{kMember, Try::kRead, "d0/b.txt"},
         {kMember, Try::kList, "原文件备份/d0"},
         {kMember, Try::kRead, "原文件备份/d0/b.txt"}},
        {},
        {{"原文件备份/d0", "2700"}}},
-      {"root's earlier backup folder, its model made 1770 of another group", 022, 0, false,
-       EarlierRunThenClosed(0, {0, 0755}, {kTeam, 0755, 0644}, {kSecret, 01770, 0666}), "d0/b.txt",
+      {"root's earlier backup folder, its model made 1770 of another group",
+       022,
+       0,
+       false,
+       EarlierRunThenClosed(0, {0, 0755}, {kTeam, 0755, 0644}, {kSecret, 01770, 0666}),
+       "d0/b.txt",
        {{kMember, Try::kList, "原文件备份/d0"},
         {kMember, Try::kRead, "原文件备份/d0/b.txt"},
         {kMember, Try::kWrite, "原文件备份/d0/b.txt"}},
        {},
        {{"原文件备份/d0", "0700"}}},
-      {"the user's own result tree made 0775 by hand", 022, 0, true,
+      {"the user's own result tree made 0775 by hand",
+       022,
+       0,
+       true,
        [](const fs::path& w, const auto&) {
          GiveTo(w, 0, kTeam, 0755);
          KernelTextAt(w / "f.txt", 0, kTeam, 0644);

@@ -43,8 +43,8 @@ std::string EntryModeText(mode_t bits) {
 // setfacl's text of a random ACL with the owner's, group's and others' bits
 // of `mode`: named users and groups, each maybe, and a mask, empty at times.
 std::string RandomAclText(std::mt19937& random, mode_t mode) {
-  std::string text = "u::" + EntryPermText((mode >> 6) & 7) + ",g::" + EntryPermText(random() % 8) +
-                     ",o::" + EntryPermText(mode & 7);
+  std::string text =
+      "u::" + EntryPermText((mode >> 6) & 7) + ",g::" + EntryPermText(random() % 8) + ",o::" + EntryPermText(mode & 7);
   for (const uid_t uid : kEntryNamed)
     if (random() % 2) text += ",u:" + std::to_string(uid) + ":" + EntryPermText(random() % 8);
   for (const gid_t gid : kEntryGroups)
@@ -69,8 +69,10 @@ TEST(EntryAccess, WhatAUserMayDoIsWhatTheKernelGrants) {
   std::vector<Made> made;
   for (int i = 0; i < 48; ++i) {
     const fs::path p = dir.path() / ("e" + std::to_string(i));
-    if (i % 2) fs::create_directory(p);
-    else qzu_test::WriteFileText(p, "text");
+    if (i % 2)
+      fs::create_directory(p);
+    else
+      qzu_test::WriteFileText(p, "text");
     const mode_t mode = random() % 01000;
     ASSERT_EQ(::chown(p.c_str(), kEntryOwner, kEntryGroups[0]), 0);
     ASSERT_EQ(::chmod(p.c_str(), mode), 0);
@@ -87,9 +89,12 @@ TEST(EntryAccess, WhatAUserMayDoIsWhatTheKernelGrants) {
     ASSERT_EQ(access->acl.empty(), acl.empty()) << acl;
     made.push_back({p, acl, *access});
   }
-  const std::vector<std::vector<gid_t>> groupSets = {
-      {}, {kEntryGroups[0]}, {kEntryGroups[1]}, {kEntryGroups[0], kEntryGroups[1]},
-      {kEntryGroups[1], kEntryGroups[2]}, {kEntryGroups[0], kEntryGroups[1], kEntryGroups[2]}};
+  const std::vector<std::vector<gid_t>> groupSets = {{},
+                                                     {kEntryGroups[0]},
+                                                     {kEntryGroups[1]},
+                                                     {kEntryGroups[0], kEntryGroups[1]},
+                                                     {kEntryGroups[1], kEntryGroups[2]},
+                                                     {kEntryGroups[0], kEntryGroups[1], kEntryGroups[2]}};
   for (const uid_t uid : {kEntryOwner, kEntryNamed[0], kEntryNamed[1], kEntryPlain}) {
     for (const std::vector<gid_t>& groups : groupSets) {
       const std::optional<std::string> wrong = qzu_test::RunAsUser(
@@ -149,8 +154,8 @@ EntryAccess RandomWorldEntry(std::mt19937& random, bool folder) {
 std::string WorldText(const EntryAccess& e) {
   std::string text = std::to_string(e.owner) + ":" + std::to_string(e.group) + " " + EntryModeText(e.bits);
   for (const AclEntry& a : e.acl)
-    text += " " + std::to_string(a.tag) + ":" + (a.id == static_cast<uint32_t>(-1) ? "" : std::to_string(a.id)) +
-            ":" + EntryPermText(a.permissions);
+    text += " " + std::to_string(a.tag) + ":" + (a.id == static_cast<uint32_t>(-1) ? "" : std::to_string(a.id)) + ":" +
+            EntryPermText(a.permissions);
   return text;
 }
 
@@ -201,9 +206,12 @@ TEST(EntryAccess, AFewUsersStandForEveryoneAndNarrowingCutsOnlyWhatGivesMore) {
     const EntryAccess narrowed = NarrowedToGiveNobodyMore(given, model);
     SCOPED_TRACE("given " + WorldText(given) + "\nmodel " + WorldText(model) + "\nnarrowed " + WorldText(narrowed));
     ASSERT_TRUE(NobodyInTheWorldGetsMore(narrowed, model)) << "case " << i;
-    ASSERT_TRUE(EveryWorldUser(narrowed, given, [&](const AccessUser& user) {
-      return narrowed.owner == given.owner && (AccessGranted(user, narrowed) & ~AccessGranted(user, given)) == 0;
-    })) << "case " << i;
+    ASSERT_TRUE(EveryWorldUser(narrowed, given,
+                               [&](const AccessUser& user) {
+                                 return narrowed.owner == given.owner &&
+                                        (AccessGranted(user, narrowed) & ~AccessGranted(user, given)) == 0;
+                               }))
+        << "case " << i;
     ASSERT_EQ(narrowed.acl.size(), given.acl.size());
     // The owner's bits stay, and so does the mask.
     const mode_t kept = given.acl.empty() ? S_IRWXU : S_IRWXU | S_IRWXG;
