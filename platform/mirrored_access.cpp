@@ -32,10 +32,10 @@ EntryAccess ModelAccessOf(const struct stat& status, const AccessList& acl) {
   return {status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)), {}};
 }
 
-// The access an entry of `owner` in the model's group is given with the
-// model's ACL (see GiveAccessOf).
-EntryAccess CarriedAccess(uid_t owner, mode_t bits, const EntryAccess& model) {
-  EntryAccess carried{owner, model.group, bits, model.acl};
+// The access an entry of `owner` and `group` (the model's) is given with
+// the model's ACL (see GiveAccessOf).
+EntryAccess CarriedAccess(uid_t owner, gid_t group, mode_t bits, const EntryAccess& model) {
+  EntryAccess carried{owner, group, bits, model.acl};
   if (GivesNobodyMore(carried, model)) return carried;
   if ((bits & S_IRWXG) == 0 && HasMask(carried.acl)) {
     carried.bits |= model.bits & S_IRWXG;
@@ -172,7 +172,7 @@ bool GiveAccessOf(int fd, const struct stat& model, mode_t bits, const AccessLis
   if (modelAccess) {
     // The model's entries with the final owner's, mask and others' bits, in
     // one step: no moment with the model's own mask where `bits` cut it.
-    const EntryAccess carried = CarriedAccess(made.st_uid, bits, *modelAccess);
+    const EntryAccess carried = CarriedAccess(made.st_uid, made.st_gid, bits, *modelAccess);
     const std::string value = AccessListValue(carried.acl, carried.bits);
     if (::fsetxattr(fd, kAccessAcl, value.data(), value.size(), 0) == 0) {
       if (const auto& hook = AfterAccessListSet()) hook(fd);
