@@ -61,7 +61,9 @@ RefusedTreeEntry FolderRefusalAt(const std::string& root, const OpenedFolder& fo
   }
   if (MayWriteIntoTreeFolder(root, relative, sub, status)) return RefusedTreeEntry();
   sub = OpenedFolder();
-  return {path, TreeRefusal::kOthersFolder, CWString(), true};
+  // The user's own folder that could not be narrowed is refused as another
+  // user's is, and remains theirs to remove.
+  return {path, TreeRefusal::kOthersFolder, CWString(), status.st_uid != ::geteuid()};
 }
 
 // The first refusal under the tree folder `top` of the batch root `root`.

@@ -16,7 +16,8 @@ namespace rg_Ombrine_app {
 // What stands in the way of a batch, as its message names it.
 enum class TreeRefusal {
   kNone,
-  kOthersFolder,       // a folder another user made (see MayWriteIntoTreeFolder)
+  kOthersFolder,       // a folder that may not receive files (see MayWriteIntoTreeFolder): another user's,
+                       // or the user's own that could not be narrowed
   kLinkToFolder,       // a link to a folder
   kLinkToSpecialFile,  // a link to a device, a pipe or a socket
   kLinkToNothing,      // a link to nothing there, or to what cannot be looked at
@@ -39,7 +40,8 @@ std::string MirroredFolderPath(const std::string& root, const std::string& relat
 
 // Whether the folder `folder` of a result or backup tree, whose status is
 // `status` and whose path below the batch root `root` (with its separator) is
-// `relative`, may receive files: the user's own, or one of the owner of the
+// `relative`, may receive files: the user's own, narrowed first where it
+// gives someone more than the folder it mirrors, or one of the owner of the
 // folder it mirrors that gives nobody else more than that folder does
 // (MayFillAsMirror, platform/mirrored_access.h). Owning the folder it stands
 // in gives no right to what the mirrored folder kept from its owner.
@@ -49,12 +51,15 @@ bool MayWriteIntoTreeFolder(const std::string& root, const std::string& relative
 // The first entry of the result and backup trees under `root` ("转换结果",
 // "原文件备份"), or of the folders under them, that the batch may not write
 // into or through: a folder that may not receive files
-// (MayWriteIntoTreeFolder), or a link standing where a folder may be wanted,
+// (MayWriteIntoTreeFolder; a folder of the user's own that gives someone
+// more than the folder it mirrors is narrowed on the way, and refused only
+// where it cannot be), or a link standing where a folder may be wanted,
 // whoever made it (the trees themselves included), as the output stage
 // follows none there. A link to a regular file is no
 // refusal: the output stage leaves such a link where it is, and the file
 // whose result it stands for fails. A tree that is not there holds nothing.
-// Links are only looked at, never entered; nothing is read or written.
+// Links are only looked at, never entered; nothing is read or written but
+// the access of the user's own folders that it narrows.
 RefusedTreeEntry RefusedInBatchTrees(const CWString& root);
 
 }  // namespace rg_Ombrine_app

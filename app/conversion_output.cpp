@@ -18,11 +18,13 @@
 // nothing, unless that user owns the folder it mirrors and it gives no one
 // else more than that folder does: it would hand them the results, or the
 // only copy of an original; nor does a link anywhere in those trees, whoever
-// made it. The folders this stage makes there keep from other users what the
-// folders they mirror keep. A result that is byte for byte what its path
-// already holds (a batch run again) is not written at all, and nothing is
-// kept for it, unless a user other than the source's owner has a file with
-// those bytes in the result tree.
+// made it. A folder of the user's own there (one an earlier run made, whose
+// mirrored folder has been closed since) is narrowed to give nobody more
+// before anything goes into it. The folders this stage makes there keep from
+// other users what the folders they mirror keep. A result that is byte for
+// byte what its path already holds (a batch run again) is not written at
+// all, and nothing is kept for it, unless a user other than the source's
+// owner has a file with those bytes in the result tree.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -241,7 +243,8 @@ void GiveMirroredAccess(const std::string& root, const OpenedFolder& made, const
 // of it below `root` may receive files (MayWriteIntoTreeFolder, the rule of
 // the check before the first file): a folder that another user made there
 // takes nothing unless that user owns the folder it mirrors and it gives no
-// one else more, and no link in the tree is followed, whoever made it, as
+// one else more, one of the user's own that gives someone more is narrowed
+// first, and no link in the tree is followed, whoever made it, as
 // tar and rsync write through none in the tree they fill. With
 // kFolderMadeWhenMissing the missing folders are made, private until they
 // are given the access of the folders they mirror, and `made` tells whether

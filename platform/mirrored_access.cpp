@@ -4,6 +4,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,102 +12,45 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/entry_access.h"
 
 namespace {
 
 constexpr char kAccessAcl[] = "system.posix_acl_access";
 
-// The layout of the attribute's value (see AccessList).
-constexpr size_t kAclHeaderSize = 4;
-constexpr size_t kAclEntrySize = 8;
-constexpr uint32_t kAclVersion = 2;
-constexpr uint16_t kAclUserObj = 0x01;
-constexpr uint16_t kAclGroupObj = 0x04;
-constexpr uint16_t kAclMask = 0x10;
-constexpr uint16_t kAclOther = 0x20;
-
-uint16_t Read16(const std::string& value, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(value[at]) | static_cast<uint8_t>(value[at + 1]) << 8);
+bool HasMask(const std::vector<AclEntry>& acl) {
+  return std::any_of(acl.begin(), acl.end(), [](const AclEntry& e) { return e.tag == kAclMask; });
 }
 
-uint32_t Read32(const std::string& value, size_t at) {
-  return static_cast<uint32_t>(Read16(value, at)) | static_cast<uint32_t>(Read16(value, at + 2)) << 16;
+// The access of a model whose status is `status` and whose ACL is `acl`:
+// where the ACL cannot be read (or is not of the system's layout), one that
+// gives nobody but its owner anything.
+EntryAccess ModelAccessOf(const struct stat& status, const AccessList& acl) {
+  if (std::optional<EntryAccess> model = EntryAccessOf(status, acl)) return std::move(*model);
+  return {status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777 & ~(S_IRWXG | S_IRWXO)), {}};
 }
 
-bool WellFormed(const std::string& acl) {
-  return acl.size() >= kAclHeaderSize && (acl.size() - kAclHeaderSize) % kAclEntrySize == 0 &&
-         Read32(acl, 0) == kAclVersion;
-}
-
-// Where each entry's tag, permissions and id stand.
-size_t TagAt(size_t entry) { return kAclHeaderSize + entry * kAclEntrySize; }
-size_t PermissionsAt(size_t entry) { return TagAt(entry) + 2; }
-size_t IdAt(size_t entry) { return TagAt(entry) + 4; }
-size_t EntryCount(const std::string& acl) { return (acl.size() - kAclHeaderSize) / kAclEntrySize; }
-
-// `acl` (well formed) with its owner's, mask and others' entries holding
-// those of `bits`, so that setting it gives the entry its final bits in one
-// step; without a mask, the owning group's entry stands for the group's bits.
-std::string WithBits(std::string acl, mode_t bits) {
-  bool masked = false;
-  for (size_t i = 0; i < EntryCount(acl); ++i) masked = masked || Read16(acl, TagAt(i)) == kAclMask;
-  for (size_t i = 0; i < EntryCount(acl); ++i) {
-    const uint16_t tag = Read16(acl, TagAt(i));
-    int shift = -1;
-    if (tag == kAclUserObj)
-      shift = 6;
-    else if (tag == kAclMask || (tag == kAclGroupObj && !masked))
-      shift = 3;
-    else if (tag == kAclOther)
-      shift = 0;
-    if (shift < 0) continue;
-    acl[PermissionsAt(i)] = static_cast<char>((bits >> shift) & 07);
-    acl[PermissionsAt(i) + 1] = '\0';
+// The access an entry of `owner` and `group` (the model's) is given with
+// the model's ACL (see GiveAccessOf).
+EntryAccess CarriedAccess(uid_t owner, gid_t group, mode_t bits, const EntryAccess& model) {
+  EntryAccess carried{owner, group, bits, model.acl};
+  if (GivesNobodyMore(carried, model)) return carried;
+  if ((bits & S_IRWXG) == 0 && HasMask(carried.acl)) {
+    carried.bits |= model.bits & S_IRWXG;
+    if (GivesNobodyMore(carried, model)) return carried;
   }
-  return acl;
+  return NarrowedToGiveNobodyMore(carried, model);
 }
 
-// What every entry of a model with permission bits `bits` and ACL `acl` but
-// its owner's gives (0 to 7). The mask and the others' entry are those of
-// `bits`, which may be narrower than the model's own (a folder's less the
-// umask); each entry is read through the mask.
-mode_t LeastGrant(mode_t bits, const AccessList& acl) {
-  if (!acl || (!acl->empty() && !WellFormed(*acl))) return 0;
-  mode_t least = bits & (bits >> 3) & 07;
-  if (acl->empty()) return least;
-  for (size_t i = 0; i < EntryCount(*acl); ++i)
-    if (Read16(*acl, TagAt(i)) != kAclUserObj) least &= Read16(*acl, PermissionsAt(i)) & 07;
-  return least;
-}
-
-// Whether the ACL `given` (well formed) holds the very entries of `model`,
-// none of them more open, the owner's aside: so it gives each user what the
-// model gives them at most.
-bool SameEntriesNoneMoreOpen(const std::string& given, const std::string& model) {
-  if (!WellFormed(given) || !WellFormed(model) || given.size() != model.size()) return false;
-  for (size_t i = 0; i < EntryCount(given); ++i) {
-    const uint16_t tag = Read16(given, TagAt(i));
-    if (tag != Read16(model, TagAt(i)) || Read32(given, IdAt(i)) != Read32(model, IdAt(i))) return false;
-    if (tag != kAclUserObj && (Read16(given, PermissionsAt(i)) & ~Read16(model, PermissionsAt(i)) & 07) != 0)
-      return false;
-  }
-  return true;
-}
-
-// Whether a folder whose status is `given` and whose ACL is `givenAcl` gives
-// nobody but its owner more than the folder whose status is `model` and whose
-// ACL is `modelAcl` gives them (both of one owner).
-bool GivesNoMoreThan(const struct stat& given, const std::string& givenAcl, const struct stat& model,
-                     const std::string& modelAcl) {
-  // Without the sticky bit, whoever may write there removes anyone's files.
-  if ((model.st_mode & S_ISVTX) && !(given.st_mode & S_ISVTX) && (given.st_mode & (S_IWGRP | S_IWOTH))) return false;
-  if (!givenAcl.empty()) return given.st_gid == model.st_gid && SameEntriesNoneMoreOpen(givenAcl, modelAcl);
-  const mode_t group = (given.st_mode >> 3) & 07, others = given.st_mode & 07;
-  if (given.st_gid == model.st_gid && modelAcl.empty())
-    return (group & ~(model.st_mode >> 3)) == 0 && (others & ~model.st_mode & 07) == 0;
-  // Its group or its others may hold anyone the model names or groups.
-  const mode_t least = LeastGrant(model.st_mode & 07777, modelAcl);
-  return (group & ~least) == 0 && (others & ~least) == 0;
+// Whether the folder `given` has the group of `model` and the very entries
+// of its ACL (tags and ids, whatever their permissions), or no ACL.
+bool NoOtherEntries(const EntryAccess& given, const EntryAccess& model) {
+  if (given.acl.empty()) return true;
+  return given.group == model.group &&
+         std::equal(given.acl.begin(), given.acl.end(), model.acl.begin(), model.acl.end(),
+                    [](const AclEntry& a, const AclEntry& b) { return a.tag == b.tag && a.id == b.id; });
 }
 
 // The value of the access ACL at `path`; `follow`: through a link at its
@@ -136,6 +80,27 @@ AccessList ReadAccessList(const std::string& path, bool follow) {
 // A path the system resolves to what `fd` holds, whatever the descriptor's
 // kind (a folder held with O_PATH included).
 std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Narrows the folder `folder`, the user's own, whose access is `given`, to
+// give nobody more than `model` (the bits through its path, as a folder held
+// for its path alone takes no fchmod); whether it then gives nobody more, as
+// it is now.
+bool NarrowFolder(const OpenedFolder& folder, const EntryAccess& given, const EntryAccess& model) {
+  const EntryAccess narrowed = NarrowedToGiveNobodyMore(given, model);
+  const std::string path = DescriptorPath(folder.Fd());
+  const bool entriesCut =
+      !std::equal(narrowed.acl.begin(), narrowed.acl.end(), given.acl.begin(), given.acl.end(),
+                  [](const AclEntry& a, const AclEntry& b) { return a.permissions == b.permissions; });
+  if (entriesCut) {
+    const std::string value = AccessListValue(narrowed.acl, narrowed.bits);
+    if (::setxattr(path.c_str(), kAccessAcl, value.data(), value.size(), 0) != 0) return false;
+  }
+  if (::chmod(path.c_str(), narrowed.bits) != 0) return false;
+  struct stat now {};
+  if (!folder.Status(now)) return false;
+  const std::optional<EntryAccess> after = EntryAccessOf(now, AccessListOfFolder(folder));
+  return after && GivesNobodyMore(*after, model);
+}
 
 std::function<void(int)>& AfterAccessListSet() {
   static std::function<void(int)> hook;
@@ -171,7 +136,13 @@ AccessList AccessListOfOpenFile(int fd) {
 }
 
 mode_t LeastOpenBitsOf(mode_t bits, const AccessList& acl) {
-  const mode_t least = LeastGrant(bits, acl);
+  // Owned by no user and of no group: its owning group counts as a group of
+  // its own, and nobody is taken for its owner.
+  struct stat model {};
+  model.st_uid = static_cast<uid_t>(-1);
+  model.st_gid = static_cast<gid_t>(-1);
+  model.st_mode = bits;
+  const mode_t least = LeastGrantedBy(ModelAccessOf(model, acl));
   return (bits & ~(S_IRWXG | S_IRWXO)) | least << 3 | least;
 }
 
@@ -196,16 +167,19 @@ bool GiveAccessOf(int fd, const struct stat& model, mode_t bits, const AccessLis
   // succeeds too, so it is looked for first.
   const bool aclRemoved = ::fgetxattr(fd, kAccessAcl, nullptr, 0) >= 0 && ::fremovexattr(fd, kAccessAcl) == 0;
   const bool groupKept = made.st_gid == model.st_gid;
-  if (groupKept && acl && !acl->empty() && WellFormed(*acl)) {
+  std::optional<EntryAccess> modelAccess;
+  if (groupKept && acl && !acl->empty()) modelAccess = EntryAccessOf(model, acl);
+  if (modelAccess) {
     // The model's entries with the final owner's, mask and others' bits, in
     // one step: no moment with the model's own mask where `bits` cut it.
-    const std::string value = WithBits(*acl, bits);
+    const EntryAccess carried = CarriedAccess(made.st_uid, made.st_gid, bits, *modelAccess);
+    const std::string value = AccessListValue(carried.acl, carried.bits);
     if (::fsetxattr(fd, kAccessAcl, value.data(), value.size(), 0) == 0) {
       if (const auto& hook = AfterAccessListSet()) hook(fd);
       // Only special bits the system dropped may be missing now.
       struct stat now {};
-      if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == bits) return true;
-      return ::fchmod(fd, bits) == 0;
+      if (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == carried.bits) return true;
+      return ::fchmod(fd, carried.bits) == 0;
     }
   }
   const mode_t wanted = groupKept && acl && acl->empty() ? bits : LeastOpenBitsOf(bits, acl);
@@ -215,13 +189,18 @@ bool GiveAccessOf(int fd, const struct stat& model, mode_t bits, const AccessLis
 }
 
 bool MayFillAsMirror(const OpenedFolder& folder, const struct stat& status, const std::string& mirroredPath) {
-  if (status.st_uid == ::geteuid()) return true;
+  const bool own = status.st_uid == ::geteuid();
   const OpenedFolder mirrored = OpenFolder(mirroredPath);
-  struct stat model {};
-  if (!mirrored.Status(model) || model.st_uid != status.st_uid) return false;
-  const AccessList givenAcl = AccessListOfFolder(folder);
+  struct stat modelStatus {};
+  if (!mirrored.Status(modelStatus)) return own;
+  if (!own && modelStatus.st_uid != status.st_uid) return false;
   const AccessList modelAcl = AccessListOfFolder(mirrored);
-  return givenAcl && modelAcl && GivesNoMoreThan(status, *givenAcl, model, *modelAcl);
+  if (!own && !modelAcl) return false;
+  const EntryAccess model = ModelAccessOf(modelStatus, modelAcl);
+  const std::optional<EntryAccess> given = EntryAccessOf(status, AccessListOfFolder(folder));
+  if (!given) return false;
+  if (!own) return NoOtherEntries(*given, model) && GivesNobodyMore(*given, model);
+  return GivesNobodyMore(*given, model) || NarrowFolder(folder, *given, model);
 }
 
 mode_t CurrentUmask() {

@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/batch_tree_refusal.h"
 #include "team_trees.h"
 #include "test_support.h"
 
@@ -272,17 +271,8 @@ TEST(AccessRules, AFolderInTheTreesOfAnotherThanTheOwnerOfWhatItMirrorsTakesNoth
     GiveTo(w / fs::u8path(c.tree), kMember, kTeam, 02775);
     GiveTo(theirs, kMember, kTeam, 0777);
     qzu_test::ScopedUmask mask(002);
-    const std::optional<std::string> said = qzu_team::AsUser(kConverter, [&] {
-      std::string wrong;
-      const rg_Ombrine_app::RefusedTreeEntry found =
-          rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
-      if (found.refusal != rg_Ombrine_app::TreeRefusal::kOthersFolder ||
-          found.path != CWString::FromSystemPath(theirs.string()))
-        wrong += "the check before the first file named \"" + found.path.ToSystemPath() + "\"; ";
-      const std::string result = qzu_team::ConvertIn(w, source, c.newLocation, c.deleteOriginal);
-      if (result != c.result) wrong += "the conversion gave \"" + result + "\"";
-      return wrong;
-    });
+    const std::optional<std::string> said =
+        qzu_team::RefusedThenConvertedAs(kConverter, w, theirs, source, c.newLocation, c.deleteOriginal, c.result);
     if (!said) GTEST_SKIP() << "the process may not become another user";
     EXPECT_EQ(*said, "");
     EXPECT_TRUE(fs::is_empty(theirs));

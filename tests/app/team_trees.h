@@ -5,6 +5,7 @@
 // with what it wrote, each tried in a child process of their own. Run as
 // root; where the process may not become another user, the tests skip
 // themselves.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_tree_refusal.h"
 #include "app/conversion_core.h"
 #include "conversion_fakes.h"
 #include "test_support.h"
@@ -69,6 +71,26 @@ inline std::optional<std::string> ConvertAs(unsigned uid, const fs::path& root, 
   });
 }
 
+// As `uid`: the check before the first file of a batch over `w`, which must
+// name the folder `refused` as one the batch may not write into, then
+// ConvertIn of `file`, which must give `result`; empty when both did, else
+// what went wrong; nothing where the process may not become another user.
+inline std::optional<std::string> RefusedThenConvertedAs(unsigned uid, const fs::path& w, const fs::path& refused,
+                                                         const fs::path& file, bool newLocation, bool deleteOriginal,
+                                                         const std::string& result) {
+  return AsUser(uid, [&] {
+    std::string wrong;
+    const rg_Ombrine_app::RefusedTreeEntry found =
+        rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
+    if (found.refusal != rg_Ombrine_app::TreeRefusal::kOthersFolder ||
+        found.path != CWString::FromSystemPath(refused.string()))
+      wrong += "the check before the first file named \"" + found.path.ToSystemPath() + "\"; ";
+    const std::string converted = ConvertIn(w, file, newLocation, deleteOriginal);
+    if (converted != result) wrong += "the conversion gave \"" + converted + "\"";
+    return wrong;
+  });
+}
+
 inline void GiveTo(const fs::path& p, unsigned uid, unsigned gid, mode_t mode) {
   ASSERT_EQ(::chown(p.c_str(), uid, gid), 0) << p;
   ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
@@ -88,10 +110,12 @@ inline std::string ModeText(const fs::path& p) {
   return text;
 }
 
-enum class Try { kRead, kWrite, kRemove };
+enum class Try { kRead, kWrite, kRemove, kList, kEnter, kRename };
 
 // What another user tries on a path below the batch root: to read (a file's
-// bytes, a folder's names), to open a file for writing, or to remove.
+// bytes, a folder's names), to open a file for writing, to remove, to list a
+// folder's names, to enter a folder, or to rename an entry within its folder
+// (and back).
 struct Attempt {
   unsigned uid;
   Try what;
@@ -99,8 +123,36 @@ struct Attempt {
 };
 
 inline std::string AttemptText(const Attempt& a) {
-  const char* verb = a.what == Try::kRead ? " read " : a.what == Try::kWrite ? " wrote " : " removed ";
-  return std::to_string(a.uid) + verb + a.path + "\n";
+  const char* verbs[] = {" read ", " wrote ", " removed ", " listed ", " entered ", " renamed "};
+  return std::to_string(a.uid) + verbs[static_cast<int>(a.what)] + a.path + "\n";
+}
+
+// Whether the attempt `a` on `p` goes through, as the user who makes it.
+inline bool AttemptGoesThrough(const Attempt& a, const fs::path& p) {
+  switch (a.what) {
+    case Try::kRemove:
+      return ::unlink(p.c_str()) == 0;
+    case Try::kList: {
+      DIR* listed = ::opendir(p.c_str());
+      const bool done = listed && ::readdir(listed) != nullptr;
+      if (listed) ::closedir(listed);
+      return done;
+    }
+    case Try::kEnter:
+      return ::chdir(p.c_str()) == 0;
+    case Try::kRename: {
+      const std::string moved = p.string() + ".moved";
+      if (::rename(p.c_str(), moved.c_str()) != 0) return false;
+      ::rename(moved.c_str(), p.c_str());
+      return true;
+    }
+    case Try::kRead:
+    case Try::kWrite:
+      break;
+  }
+  const int fd = ::open(p.c_str(), a.what == Try::kRead ? O_RDONLY : O_WRONLY);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
 }
 
 // The attempts that went through, as the users tried them in child
@@ -109,17 +161,8 @@ inline std::string AttemptsMade(const fs::path& root, const std::vector<Attempt>
   std::string made;
   for (const Attempt& a : attempts) {
     const fs::path p = root / fs::u8path(a.path);
-    const std::optional<std::string> said = AsUser(a.uid, [&] {
-      bool done = false;
-      if (a.what == Try::kRemove) {
-        done = ::unlink(p.c_str()) == 0;
-      } else {
-        const int fd = ::open(p.c_str(), a.what == Try::kRead ? O_RDONLY : O_WRONLY);
-        done = fd >= 0;
-        if (fd >= 0) ::close(fd);
-      }
-      return done ? std::string("done") : std::string();
-    });
+    const std::optional<std::string> said =
+        AsUser(a.uid, [&] { return AttemptGoesThrough(a, p) ? std::string("done") : std::string(); });
     if (!said) return "(the test may not become another user)";
     if (!said->empty()) made += AttemptText(a);
   }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -38,6 +39,22 @@ std::optional<AccessList> AclOfFileWith(mode_t mode, const std::string& entries)
   if (::chmod(file.c_str(), mode) != 0) return std::nullopt;
   if (!entries.empty() && !AclSet("-m " + entries, file)) return std::nullopt;
   return AccessListAt(file.string());
+}
+
+// The owning group's and the named users' and groups' entries of `acl`
+// ("u:12345:--- g::r-x"), "" for none.
+std::string EntriesText(const AccessList& acl) {
+  std::vector<AclEntry> entries;
+  if (!acl || acl->empty() || !ParseAccessList(*acl, entries)) return acl ? "" : "unread";
+  std::string text;
+  for (const AclEntry& e : entries) {
+    const char* tag = e.tag == kAclGroupObj ? "g:" : e.tag == kAclUser ? "u:" : e.tag == kAclGroup ? "g:" : nullptr;
+    if (!tag) continue;
+    const std::string id = e.tag == kAclUser || e.tag == kAclGroup ? std::to_string(e.id) : "";
+    text += std::string(text.empty() ? "" : " ") + tag + id + ":" + (e.permissions & 4 ? "r" : "-") +
+            (e.permissions & 2 ? "w" : "-") + (e.permissions & 1 ? "x" : "-");
+  }
+  return text;
 }
 
 std::string Octal(mode_t bits) {
@@ -175,6 +192,66 @@ TEST(MirroredAccess, AnotherUsersFolderTakesFilesOnlyAsAMirrorOfTheirsNoMoreOpen
     struct stat status{};
     ASSERT_TRUE(held.Status(status));
     EXPECT_EQ(MayFillAsMirror(held, status, mirrored.string()), c.mayFill);
+  }
+}
+
+// A folder of the user's own in a batch's trees that gives someone more than
+// the folder it mirrors gives them is narrowed to give nobody more, its bits
+// and its ACL's entries; one that gives nobody more is left as it is, more
+// private or not. One that cannot be changed (immutable) and gives more
+// receives nothing.
+TEST(MirroredAccess, TheUsersOwnFolderIsNarrowedToGiveNobodyMoreAndNeverWidened) {
+  const std::string named = "u:" + std::to_string(qzu_test::kSomeoneElse) + ":";
+  const unsigned nobody = qzu_test::kNobody, someone = qzu_test::kSomeoneElse;
+  const struct {
+    const char* name;
+    unsigned mirroredGroup;
+    mode_t mirroredMode;
+    std::string mirroredEntries;  // setfacl -m, "" for none
+    unsigned group;               // of the user's folder
+    mode_t mode;                  // set after its entries
+    std::string entries;
+    bool immutable;
+    const char* modeAfter;
+    std::string entriesAfter;  // the named users' and groups' and the owning group's, "" for no ACL
+    bool mayFill;
+  } cases[] = {
+      {"open to all", nobody, 0755, "", 0, 0777, "", false, "0755", "", true},
+      {"more private", nobody, 0755, "", 0, 0700, "", false, "0700", "", true},
+      {"read by its group, which the mirrored folder's keeps out", nobody, 0750, "", someone, 0750, "", false,
+       "0700", "", true},
+      {"open to write, the mirrored folder sticky", nobody, 01777, "", 0, 0777, "", false, "1777", "", true},
+      {"the same entries with an empty mask", nobody, 0777, named + "---", 0, 0707, named + "---", false, "0700",
+       named + "--- g::r-x", true},
+      {"a named user and its group given more", nobody, 0750, named + "r-x", 0, 0770, named + "rwx", false, "0770",
+       named + "r-x g::---", true},
+      {"immutable, giving more", nobody, 0755, "", 0, 0777, "", true, "0777", "", false},
+      {"immutable, giving nobody more", nobody, 0755, "", 0, 0755, "", true, "0755", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qzu_test::TempDir dir;
+    const fs::path mirrored = dir.path() / "mirrored", folder = dir.path() / "folder";
+    fs::create_directories(mirrored);
+    fs::create_directories(folder);
+    if (::chown(mirrored.c_str(), nobody, c.mirroredGroup) != 0 || ::chmod(mirrored.c_str(), c.mirroredMode) != 0 ||
+        ::chown(folder.c_str(), ::geteuid(), c.group) != 0 ||
+        (!c.mirroredEntries.empty() && !AclSet("-m " + c.mirroredEntries, mirrored)) ||
+        (!c.entries.empty() && !AclSet("-m " + c.entries, folder)) || ::chmod(folder.c_str(), c.mode) != 0)
+      GTEST_SKIP() << "the process may not give files away, or ACLs cannot be set here";
+    if (c.immutable && std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "folders cannot be made immutable here";
+    const OpenedFolder held = OpenFolder(folder.string());
+    struct stat status{};
+    const bool seen = held.Status(status);
+    const bool mayFill = seen && MayFillAsMirror(held, status, mirrored.string());
+    if (c.immutable) std::system(("chattr -i '" + folder.string() + "'").c_str());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(mayFill, c.mayFill);
+    struct stat after{};
+    ASSERT_EQ(::stat(folder.c_str(), &after), 0);
+    EXPECT_EQ(Octal(after.st_mode & 07777), c.modeAfter);
+    EXPECT_EQ(EntriesText(AccessListAt(folder.string())), c.entriesAfter);
   }
 }
 
