@@ -83,7 +83,11 @@ CWString BatchRefusedTreeText(const RefusedTreeEntry& entry, const TreeEntryClea
   CWString what;
   switch (entry.refusal) {
     case TreeRefusal::kOthersFolder:
-      what = u"以下文件夹属于其他用户" + OwnerText(clearing) + u"，写入它会把文件交给该用户";
+      // The user's own folder is refused where it gives others more than the
+      // folder it mirrors and its access could not be narrowed.
+      what = entry.othersEntry ? u"以下文件夹属于其他用户" + OwnerText(clearing) + u"，写入它会把文件交给该用户"
+                               : CWString(u"以下文件夹是您自己的，但它给其他用户的权限多于它对应的原文件夹，"
+                                          u"而且无法收紧，写入它会把文件交给这些用户");
       break;
     case TreeRefusal::kLinkToFolder:
     case TreeRefusal::kLinkToSpecialFile:

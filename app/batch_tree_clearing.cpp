@@ -38,7 +38,7 @@ TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
   clearing.known = true;
   clearing.owner = entry.st_uid;
   clearing.ownerName = CWString::FromSystemPath(UserNameOf(entry.st_uid));
-  clearing.userMayTakeAway = MayTakeEntryAway(holderPath, folder, entry);
+  clearing.userMayTakeAway = MayTakeEntryAway(holderPath, folder, path.ToSystemPath(), entry);
   clearing.ownerMayRemove = OwnerMayRemoveFrom(entry.st_uid, holderPath, folder);
   if (!path.StartsWith(base.View())) return clearing;
   const CWString relative = path.Mid(base.Length());
@@ -50,9 +50,10 @@ TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
   const std::string rootPath = base.ToSystemPath();
   struct stat tree {};
   struct stat rootStatus {};
-  clearing.userMayRenameTree = ::lstat((base + clearing.treeName).ToSystemPath().c_str(), &tree) == 0 &&
-                               S_ISDIR(tree.st_mode) && ::stat(rootPath.c_str(), &rootStatus) == 0 &&
-                               MayTakeEntryAway(rootPath, rootStatus, tree);
+  const std::string treePath = (base + clearing.treeName).ToSystemPath();
+  clearing.userMayRenameTree = ::lstat(treePath.c_str(), &tree) == 0 && S_ISDIR(tree.st_mode) &&
+                               ::stat(rootPath.c_str(), &rootStatus) == 0 &&
+                               MayTakeEntryAway(rootPath, rootStatus, treePath, tree);
   return clearing;
 }
 

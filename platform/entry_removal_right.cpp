@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -17,10 +19,25 @@ bool MayActAsAnyOwner() {
   return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
+// Whether the file or folder at `path` carries a flag that keeps its name
+// where it is whoever asks. Only what can be opened is asked: a link, or a
+// file the user may not read, counts as carrying none.
+bool NameFixedByFlags(const std::string& path, const struct stat& entry) {
+  if (!S_ISREG(entry.st_mode) && !S_ISDIR(entry.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+  ::close(fd);
+  return fixed;
+}
+
 }  // namespace
 
-bool MayTakeEntryAway(const std::string& folderPath, const struct stat& folder, const struct stat& entry) {
+bool MayTakeEntryAway(const std::string& folderPath, const struct stat& folder, const std::string& entryPath,
+                      const struct stat& entry) {
   if (::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+  if (NameFixedByFlags(entryPath, entry)) return false;
   if ((folder.st_mode & S_ISVTX) == 0) return true;
   const uid_t user = ::geteuid();
   return entry.st_uid == user || folder.st_uid == user || MayActAsAnyOwner();

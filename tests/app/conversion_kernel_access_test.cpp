@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/batch_texts.h"
+#include "app/batch_tree_clearing.h"
 #include "app/batch_tree_refusal.h"
 #include "team_trees.h"
 #include "test_support.h"
@@ -268,8 +270,8 @@ TEST(KernelAccess, TheUsersOwnFolderInTheTreesIsNarrowedToItsModelBeforeFilesGoI
 }
 
 // Where the user's own folder that gives more cannot be narrowed (here an
-// immutable one), the batch stops before its first file, naming it as a
-// folder it may not write into, which the user may remove.
+// immutable one), the batch stops before its first file, naming it as the
+// user's own folder that it may not write into.
 TEST(KernelAccess, TheUsersOwnFolderThatCannotBeNarrowedStopsTheBatchBeforeItsFirstFile) {
   qzu_test::TempDir dir;
   const fs::path w = dir.path() / "W";
@@ -280,9 +282,16 @@ TEST(KernelAccess, TheUsersOwnFolderThatCannotBeNarrowedStopsTheBatchBeforeItsFi
   GiveTo(own, 0, kTeam, 0777);
   if (std::system(("chattr +i '" + own.string() + "' 2>/dev/null").c_str()) != 0)
     GTEST_SKIP() << "folders cannot be made immutable here";
-  const rg_Ombrine_app::RefusedTreeEntry found =
-      rg_Ombrine_app::RefusedInBatchTrees(CWString::FromSystemPath(w.string()));
+  const CWString root = CWString::FromSystemPath(w.string());
+  const rg_Ombrine_app::RefusedTreeEntry found = rg_Ombrine_app::RefusedInBatchTrees(root);
+  const CWString said = rg_Ombrine_app::BatchRefusedTreeText(found, rg_Ombrine_app::ClearingOf(found.path, root));
   std::system(("chattr -i '" + own.string() + "'").c_str());
+  // The stop says whose the folder is, and offers no new name, which an
+  // immutable folder refuses its owner too.
+  EXPECT_GE(said.Find(u"以下文件夹是您自己的"), 0) << said.ToUtf8();
+  EXPECT_LT(said.Find(u"其他用户“"), 0) << said.ToUtf8();
+  EXPECT_LT(said.Find(u"改名（"), 0) << said.ToUtf8();
+  EXPECT_GE(said.Find(u"请管理员删除它"), 0) << said.ToUtf8();
   EXPECT_EQ(found.refusal, rg_Ombrine_app::TreeRefusal::kOthersFolder);
   EXPECT_EQ(found.path, CWString::FromSystemPath(own.string()));
   EXPECT_FALSE(found.othersEntry);
