@@ -112,6 +112,17 @@ std::string PathOfDescriptor(int fd) {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
+std::string OctalBits(unsigned bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04o", bits & 07777);
+  return text;
+}
+
+std::string OctalModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? OctalBits(st.st_mode) : "none";
+}
+
 bool WaitFor(const std::function<bool()>& condition, int ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!condition()) {

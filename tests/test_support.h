@@ -94,6 +94,11 @@ std::map<std::string, std::string> EntriesBelow(const std::filesystem::path& roo
 // The path of the file open as `fd`, as the system names it (a file without
 // a name ends in " (deleted)"); empty when it cannot tell.
 std::string PathOfDescriptor(int fd);
+// Permission bits as chmod writes them ("0644", special bits included), and
+// those of the entry at `path` itself (a link is not followed), "none" where
+// nothing is there.
+std::string OctalBits(unsigned bits);
+std::string OctalModeOf(const std::filesystem::path& path);
 
 // Polls `condition` without pumping events until it holds or `ms` pass;
 // returns the condition. For waits on other threads, never a bare sleep.

@@ -38,8 +38,6 @@ using qzu_team::kTeam;
 using qzu_team::SetFacl;
 using qzu_team::Try;
 
-std::string IdText(unsigned id) { return std::to_string(id); }
-
 struct AccessCase {
   const char* name;
   mode_t umask;
@@ -91,7 +89,7 @@ std::function<bool(const fs::path&, const fs::path&)> TeamTree(unsigned wGroup, 
 }
 
 TEST(AccessRules, NoOneGetsMoreOfWhatABatchWritesThanTheSourceGaveThem) {
-  const std::string keepsNamedOut = "u:" + IdText(kNamed) + ":---";
+  const std::string keepsNamedOut = "u:" + qzu_team::IdText(kNamed) + ":---";
   const AccessCase cases[] = {
       // An ACL whose named entries only take away goes along too.
       {"a 644 file that keeps a named user out, into the result tree by root",
@@ -151,7 +149,7 @@ TEST(AccessRules, NoOneGetsMoreOfWhatABatchWritesThanTheSourceGaveThem) {
        true,
        false,
        "p/e.txt",
-       TeamTree(0, 0755, kMember, kTeam, 0755, kTeam, 0644, "g:" + IdText(kSecret) + ":---"),
+       TeamTree(0, 0755, kMember, kTeam, 0755, kTeam, 0644, "g:" + qzu_team::IdText(kSecret) + ":---"),
        {{kSecretMember, Try::kRead, "转换结果/p/e.txt"}},
        {{kNamed, Try::kRead, "转换结果/p/e.txt"}}},
       // A group the converting member is not in: its members end up among
@@ -233,7 +231,7 @@ TEST(AccessRules, NoOneGetsMoreOfWhatABatchWritesThanTheSourceGaveThem) {
        [](const fs::path& w, const fs::path&) {
          GiveTo(w, 0, 0, 0755);
          GiveTo(w / "g", 0, 0, 0775);
-         return SetFacl("-d -m u:" + IdText(kNamed) + ":rwx", w);
+         return SetFacl("-d -m u:" + qzu_team::IdText(kNamed) + ":rwx", w);
        },
        {{kNamed, Try::kRemove, "原文件备份/g/e.txt"}},
        {{kNamed, Try::kRead, "原文件备份/g/e.txt"}}},

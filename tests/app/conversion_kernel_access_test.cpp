@@ -100,14 +100,12 @@ void CheckKernelAccessCase(const KernelAccessCase& c) {
   for (const auto& [path, bits] : c.modes) EXPECT_EQ(qzu_team::ModeText(w / fs::u8path(path)), bits) << path;
 }
 
-std::string KernelId(unsigned id) { return std::to_string(id); }
-
 // The kernel reads a folder's ACL only while its group class bits are not
 // empty: a model whose mask grants only what the umask takes away keeps that
 // mask in the folder made after it, so that the user the ACL keeps out is not
 // let in as one of the others, and the others keep what they had.
 TEST(KernelAccess, AFolderMadeWhereTheUmaskWouldEmptyItsModelsMaskKeepsTheNamedUserOut) {
-  const std::string writeOnly = "u:" + KernelId(kNamed) + ":-w-";
+  const std::string writeOnly = "u:" + qzu_team::IdText(kNamed) + ":-w-";
   const KernelAccessCase cases[] = {
       {"root, into the result tree, under umask 022",
        022,
@@ -177,7 +175,7 @@ TEST(KernelAccess, AFolderAnotherUserMadeWithAnEmptyMaskTakesNothing) {
     GiveTo(w / "d0", kMember, kSecret, 0777);
     GiveTo(w / fs::u8path(c.tree), kMember, kTeam, 0777);
     GiveTo(theirs, kMember, kSecret, 0777);
-    const std::string keptOut = "-m u:" + KernelId(kNamed) + ":---";
+    const std::string keptOut = "-m u:" + qzu_team::IdText(kNamed) + ":---";
     if (!SetFacl(keptOut, w / "d0") || !SetFacl(keptOut, theirs))
       GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
     ASSERT_EQ(::chmod(theirs.c_str(), 0707), 0);

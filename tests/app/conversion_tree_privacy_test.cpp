@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,18 +40,6 @@ struct PrivacyTree : qzu_test::CoreRig {
     return result;
   }
 };
-
-// Permission bits as chmod writes them, "none" where nothing is there.
-std::string Octal(unsigned mode) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", mode);
-  return text;
-}
-
-std::string OctalModeOf(const fs::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 ? Octal(st.st_mode & 07777) : "none";
-}
 
 void Folder(const fs::path& p, mode_t mode) {
   fs::create_directories(p);
@@ -152,7 +139,7 @@ TEST(TreePrivacy, EachFolderMadeInTheTreesTakesTheModeOfTheFolderItMirrors) {
     }
     for (const auto& [folder, mode] : c.modes) {
       SCOPED_TRACE(folder);
-      EXPECT_EQ(OctalModeOf(t.w / fs::u8path(folder)), Octal(mode));
+      EXPECT_EQ(qzu_test::OctalModeOf(t.w / fs::u8path(folder)), qzu_test::OctalBits(mode));
     }
   }
 }

@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -102,13 +101,10 @@ inline bool SetFacl(const std::string& arguments, const fs::path& p) {
 
 // The permission bits of `p` itself in octal ("0644"), "none" where nothing
 // is there.
-inline std::string ModeText(const fs::path& p) {
-  struct stat st {};
-  if (::lstat(p.c_str(), &st) != 0) return "none";
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  return text;
-}
+inline std::string ModeText(const fs::path& p) { return qzu_test::OctalModeOf(p); }
+
+// A user's or group's number as setfacl takes it.
+inline std::string IdText(unsigned id) { return std::to_string(id); }
 
 enum class Try { kRead, kWrite, kRemove, kList, kEnter, kRename };
 

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -25,12 +24,6 @@ namespace fs = std::filesystem;
 // Runs setfacl with `arguments` on `p`; false where ACLs cannot be set here.
 bool SetAclWith(const std::string& arguments, const fs::path& p) {
   return std::system(("setfacl " + arguments + " '" + p.string() + "' 2>/dev/null").c_str()) == 0;
-}
-
-std::string BitsText(mode_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits & 07777));
-  return text;
 }
 
 const std::string kNamedEntry = "u:" + std::to_string(qzu_test::kSomeoneElse) + ":";
@@ -69,7 +62,7 @@ TEST(MirroredAccessLimits, WhereTheModelsAclCannotGoTheEntryGetsWhatEveryEntryGi
     ASSERT_EQ(::fstat(fd, &after), 0);
     ::close(fd);
     EXPECT_TRUE(given);
-    EXPECT_EQ(BitsText(after.st_mode), "0600");
+    EXPECT_EQ(qzu_test::OctalBits(after.st_mode), "0600");
   }
 }
 

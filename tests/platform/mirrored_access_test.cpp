@@ -57,12 +57,6 @@ std::string EntriesText(const AccessList& acl) {
   return text;
 }
 
-std::string Octal(mode_t bits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits));
-  return text;
-}
-
 // Named entries may take away as well as give: every entry but the owner's
 // counts, each through the mask, and so do the owning group and the others.
 TEST(MirroredAccess, LeastOpenBitsAreWhatEveryEntryOfTheModelGives) {
@@ -91,10 +85,10 @@ TEST(MirroredAccess, LeastOpenBitsAreWhatEveryEntryOfTheModelGives) {
     if (!acl) GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
     ASSERT_TRUE(acl->has_value());
     EXPECT_EQ(acl->value().empty(), c.entries.empty());
-    EXPECT_EQ(Octal(LeastOpenBitsOf(c.mode, *acl)), Octal(c.least));
+    EXPECT_EQ(qzu_test::OctalBits(LeastOpenBitsOf(c.mode, *acl)), qzu_test::OctalBits(c.least));
   }
   // An ACL that could not be read may hold any entry.
-  EXPECT_EQ(Octal(LeastOpenBitsOf(0755, std::nullopt)), "0700");
+  EXPECT_EQ(qzu_test::OctalBits(LeastOpenBitsOf(0755, std::nullopt)), "0700");
 }
 
 // A folder made private and then given its model's ACL never holds the
@@ -117,7 +111,7 @@ TEST(MirroredAccess, AFolderTakesItsModelsAclWithTheFinalMaskInOneStep) {
   std::string seen;
   SetAfterAccessListSetForTests([&seen](int held) {
     struct stat now{};
-    seen = ::fstat(held, &now) == 0 ? Octal(now.st_mode & 07777) : "none";
+    seen = ::fstat(held, &now) == 0 ? qzu_test::OctalBits(now.st_mode & 07777) : "none";
   });
   const bool given = GiveAccessOf(fd, modelStatus, bits, AccessListAt(model.string()), kKeepOwner);
   SetAfterAccessListSetForTests(nullptr);
@@ -126,10 +120,10 @@ TEST(MirroredAccess, AFolderTakesItsModelsAclWithTheFinalMaskInOneStep) {
   EXPECT_EQ(seen, "0750");
   struct stat after{};
   ASSERT_EQ(::stat(made.c_str(), &after), 0);
-  EXPECT_EQ(Octal(after.st_mode & 07777), "0750");
+  EXPECT_EQ(qzu_test::OctalBits(after.st_mode & 07777), "0750");
   const AccessList acl = AccessListAt(made.string());
   ASSERT_TRUE(acl && !acl->empty()) << "the model's ACL did not go along";
-  EXPECT_EQ(Octal(LeastOpenBitsOf(after.st_mode & 07777, acl)), "0700");
+  EXPECT_EQ(qzu_test::OctalBits(LeastOpenBitsOf(after.st_mode & 07777, acl)), "0700");
 }
 
 // A folder of a batch's trees that is there already: the user's own takes
@@ -250,7 +244,7 @@ TEST(MirroredAccess, TheUsersOwnFolderIsNarrowedToGiveNobodyMoreAndNeverWidened)
     EXPECT_EQ(mayFill, c.mayFill);
     struct stat after{};
     ASSERT_EQ(::stat(folder.c_str(), &after), 0);
-    EXPECT_EQ(Octal(after.st_mode & 07777), c.modeAfter);
+    EXPECT_EQ(qzu_test::OctalBits(after.st_mode & 07777), c.modeAfter);
     EXPECT_EQ(EntriesText(AccessListAt(folder.string())), c.entriesAfter);
   }
 }

@@ -43,13 +43,6 @@ bool SetFileAcl(const std::string& arguments, const fs::path& p) {
   return std::system(("setfacl " + arguments + " '" + p.string() + "' 2>/dev/null").c_str()) == 0;
 }
 
-std::string ModeOctal(const fs::path& p) {
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0) return "none";
-  char text[16];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  return text;
-}
 
 // The user the tests' ACLs name.
 const std::string kNamedUser = std::to_string(qzu_test::kSomeoneElse);
@@ -99,12 +92,12 @@ TEST(FileWriteAccess, SavingOverAFileKeepsItsAcl) {
       ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
       if (!SetFileAcl("-m " + c.entries, file)) GTEST_SKIP() << "ACLs cannot be set here (setfacl, or the file system)";
       const AccessList before = AccessListAt(file.string());
-      const std::string bitsBefore = ModeOctal(file);
+      const std::string bitsBefore = qzu_test::OctalModeOf(file);
       ASSERT_TRUE(before && !before->empty());
       ASSERT_EQ(writer.save(SystemPathText(file)), 1);
       EXPECT_EQ(qzu_test::ReadFileText(file), "new");
       EXPECT_EQ(AccessListAt(file.string()), before) << "the ACL did not stay";
-      EXPECT_EQ(ModeOctal(file), bitsBefore);
+      EXPECT_EQ(qzu_test::OctalModeOf(file), bitsBefore);
       const std::optional<bool> reads = SomeoneElseOpens(file);
       if (!reads) GTEST_SKIP() << "the process may not become another user";
       EXPECT_EQ(*reads, c.namedUserReads);
@@ -231,9 +224,8 @@ TEST(FileWriteAccess, ANamedTemporaryIsClosedToWhomTheModelKeepsOutFromTheStart)
   TemporaryOpenHeld held(dir.path(), [&becameAnother](const std::string& path, mode_t bits) {
     const std::optional<bool> opened = SomeoneElseOpens(path);
     if (!opened) becameAnother = false;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(bits));
-    return opened.value_or(false) ? kNamedUser + " opened the temporary, made " + text : std::string();
+    return opened.value_or(false) ? kNamedUser + " opened the temporary, made " + qzu_test::OctalBits(bits)
+                                  : std::string();
   });
   if (!held.Skip().empty()) GTEST_SKIP() << held.Skip();
   ASSERT_EQ(
@@ -285,7 +277,7 @@ TEST(FileWriteAccess, AFileWrittenAgainAfterItsTemporaryWasSweptKeepsItsModel) {
       ASSERT_EQ(sweep.Removed(), 1u) << "no temporary was there to sweep";
       EXPECT_EQ(produced, 2) << "the temporary was not written again";
       EXPECT_EQ(qzu_test::ReadFileText(target), "new");
-      EXPECT_EQ(ModeOctal(target), ModeOctal(model));
+      EXPECT_EQ(qzu_test::OctalModeOf(target), qzu_test::OctalModeOf(model));
       EXPECT_EQ(AccessListAt(target.string()), AccessListAt(model.string()));
     }
   }
