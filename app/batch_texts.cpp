@@ -52,29 +52,127 @@ CWString OwnerText(const TreeEntryClearing& clearing) {
   return u"（用户编号 " + CWString::FromInt(clearing.owner) + u"）";
 }
 
-// What the user can do about `entry`, only what helps there, what they may
-// do themselves first. A new name takes 转换结果 or 原文件备份 itself out of
-// the trees; deeper, an entry is gone only when it is removed, or when the
-// tree that holds it is renamed. Another user's folder is offered a new
-// name, never removal: it may hold their files. Copying the files into a
-// folder of the user's own always helps.
+// Who is asked to take an entry out of the batch's way.
+enum class Clearer { kUser, kOwner, kAdministrator };
+
+// What clears the way, and who does it: first, where `lift` is set, an
+// administrator lifts that attribute of what `liftAt` names; then, unless
+// `nothingAfter` (the batch itself narrows the user's own folder then), who
+// does `action` (`othersAction` where that is not the user).
+struct Remedy {
+  Clearer who = Clearer::kUser;
+  CWString action;
+  CWString othersAction;
+  FixingAttribute lift = FixingAttribute::kNone;
+  CWString liftAt;
+  bool nothingAfter = false;
+};
+
+Remedy Done(Clearer who, const CWString& action, const CWString& othersAction) {
+  Remedy remedy;
+  remedy.who = who;
+  remedy.action = action;
+  remedy.othersAction = othersAction;
+  return remedy;
+}
+
+Remedy DoneOnceLifted(Clearer who, const CWString& action, FixingAttribute lift, const CWString& liftAt) {
+  Remedy remedy = Done(who, action, action);
+  remedy.lift = lift;
+  remedy.liftAt = liftAt;
+  return remedy;
+}
+
+// What the user can do about `entry`, only what helps there and loses no
+// one's files, what they may do themselves first. A new name takes 转换结果
+// or 原文件备份 itself out of the trees; deeper, a folder is gone only when
+// it is moved out of its tree, or when the tree that holds it is renamed; a
+// link also when it is removed, which loses nothing. No folder is ever to
+// be removed: it may hold someone's only copies. Where an immutable or
+// append-only attribute keeps the way shut for everyone, an administrator
+// lifts it first.
+Remedy RemedyFor(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing) {
+  const Clearer others = entry.othersEntry && clearing.ownerMayRemove ? Clearer::kOwner : Clearer::kAdministrator;
+  // Once the attribute of the entry or of the folder that holds it is
+  // lifted: who may do what clears the way then.
+  const auto lifted = [&](const CWString& action, const CWString& othersAction, bool userMay) {
+    Remedy remedy = DoneOnceLifted(userMay ? Clearer::kUser : others, action, clearing.fixed, clearing.fixedAt);
+    remedy.othersAction = othersAction;
+    remedy.nothingAfter =
+        entry.refusal == TreeRefusal::kOthersFolder && !entry.othersEntry && clearing.fixedAt == entry.path;
+    return remedy;
+  };
+  if (entry.refusal != TreeRefusal::kOthersFolder) {
+    const CWString action =
+        clearing.isTree ? u"删除或改名这个链接（它指向的内容不受影响）" : u"删除这个链接（它指向的内容不受影响）";
+    const CWString othersAction = u"删除它";
+    if (clearing.userMayTakeAway) return Done(Clearer::kUser, action, othersAction);
+    if (clearing.fixed != FixingAttribute::kNone)
+      return lifted(action, othersAction, clearing.userMayTakeAwayOnceUnfixed);
+    return Done(others, action, othersAction);
+  }
+  if (clearing.isTree) {
+    const CWString rename = u"把这个文件夹改名（其中的文件不受影响）";
+    if (clearing.userMayTakeAway) return Done(Clearer::kUser, rename, rename);
+    if (clearing.fixed != FixingAttribute::kNone) return lifted(rename, rename, clearing.userMayTakeAwayOnceUnfixed);
+    return Done(others, rename, rename);
+  }
+  const CWString tree = u"“" + clearing.treeName + u"”文件夹";
+  const CWString renameTree = u"把它所在的" + tree + u"整个改名（其中的文件不受影响）";
+  const CWString moveOut = u"把这个文件夹移出" + tree + u"（其中的文件不受影响）";
+  if (clearing.userMayRenameTree) return Done(Clearer::kUser, renameTree, renameTree);
+  if (clearing.userMayTakeAway && clearing.userMayWriteInto) return Done(Clearer::kUser, moveOut, moveOut);
+  if (clearing.treeFixed != FixingAttribute::kNone && clearing.userMayRenameTreeOnceUnfixed)
+    return DoneOnceLifted(Clearer::kUser, renameTree, clearing.treeFixed, clearing.treeFixedAt);
+  if (clearing.fixed == FixingAttribute::kNone) return Done(others, moveOut, moveOut);
+  return lifted(moveOut, moveOut, clearing.userMayTakeAwayOnceUnfixed && clearing.userMayWriteInto);
+}
+
+// "请它的所有者“X”" + the action, or "请管理员" + it, or the user's own.
+CWString AskedOf(const Remedy& remedy, const TreeEntryClearing& clearing) {
+  switch (remedy.who) {
+    case Clearer::kUser:
+      return remedy.action;
+    case Clearer::kOwner:
+      return u"请它的所有者" + OwnerText(clearing) + remedy.othersAction;
+    case Clearer::kAdministrator:
+      return u"请管理员" + remedy.othersAction;
+  }
+  return CWString();
+}
+
+// What an attribute that keeps a name where it stands is called, and what it
+// keeps from everyone.
+CWString FixingText(const RefusedTreeEntry& entry, const Remedy& remedy) {
+  const CWString name =
+      u"“" + CWString(remedy.lift == FixingAttribute::kImmutable ? u"不可更改" : u"只可追加") + u"”";
+  if (remedy.liftAt == entry.path)
+    return u"这个文件夹被设为" + name + u"，在管理员去掉这个属性之前，谁都不能把它改名、移走，或更改它的权限。";
+  return u"文件夹“" + ShownName(remedy.liftAt) + u"”被设为" + name +
+         u"，在管理员去掉这个属性之前，谁都不能把它或其中的项目改名或移走。";
+}
+
 CWString RemedyText(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing) {
+  const CWString ending = u"后再转换，或把要转换的文件复制到您自己的另一个文件夹中再转换。";
+  const Remedy remedy = RemedyFor(entry, clearing);
+  if (remedy.lift != FixingAttribute::kNone) {
+    CWString then;
+    if (remedy.nothingAfter)
+      then = CWString();
+    else if (remedy.who == Clearer::kAdministrator)
+      then = u"并" + remedy.othersAction;
+    else
+      then = u"，再" + AskedOf(remedy, clearing);
+    return FixingText(entry, remedy) + u"可以请管理员去掉这个属性" + then + ending;
+  }
+  if (remedy.who == Clearer::kUser) return u"可以" + remedy.action + ending;
+  // Where the user may neither rename the entry nor take it away, the stop
+  // says so (and a folder is not theirs to remove in any case).
   const bool folder = entry.refusal == TreeRefusal::kOthersFolder;
-  const CWString copy = u"把要转换的文件复制到您自己的另一个文件夹中再转换。";
-  CWString yours;
-  if (clearing.userMayTakeAway && !folder)
-    yours = clearing.isTree ? u"删除或改名这个链接（它指向的内容不受影响）" : u"删除这个链接（它指向的内容不受影响）";
-  else if (clearing.userMayTakeAway && clearing.isTree)
-    yours = u"把这个文件夹改名（其中的文件不受影响）";
-  else if (clearing.userMayRenameTree)
-    yours = u"把它所在的“" + clearing.treeName + u"”文件夹整个改名（其中的文件不受影响）";
-  if (!yours.IsEmpty()) return u"可以" + yours + u"后再转换，或" + copy;
-  const CWString refused = clearing.known && !clearing.userMayTakeAway
-                               ? u"您无权删除或改名这个" + CWString(folder ? u"文件夹" : u"链接") + u"。"
-                               : CWString();
-  const CWString who =
-      entry.othersEntry && clearing.ownerMayRemove ? u"它的所有者" + OwnerText(clearing) : CWString(u"管理员");
-  return refused + u"可以请" + who + u"删除它后再转换，或" + copy;
+  const CWString refused = !clearing.known || clearing.userMayTakeAway ? CWString()
+                           : folder                                    ? CWString(u"您无权改名或移动这个文件夹。")
+                                                                       : CWString(u"您无权删除或改名这个链接。");
+  return refused + u"可以" + AskedOf(remedy, clearing) + ending;
 }
 
 }  // namespace

@@ -73,14 +73,18 @@ struct BatchTally {
 };
 
 // The batch did not start, as `entry` in its result or backup tree is a
-// folder another user made or a link: "批量操作未开始：", what it is and whose
-// (another user by the name the system knows, else by number; for a link,
-// also what it names), its name, and what the user can do about it that
-// helps there, as `clearing` (ClearingOf the entry's path) tells: what they
-// may do themselves first (rename or remove it, or rename the tree that
-// holds it), else that they may not and whom to ask (its owner where they
-// may remove it, else the administrator); and always copying the files into
-// another folder of their own.
+// folder another user made, the user's own folder that could not be
+// narrowed, or a link: "批量操作未开始：", what it is and whose (another user
+// by the name the system knows, else by number; for a link, also what it
+// names), its name, and what the user can do about it that helps there and
+// keeps everyone's files, as `clearing` (ClearingOf the entry's path) tells:
+// what they may do themselves first (rename the folder or move it out of
+// its tree, remove or rename a link, or rename the tree that holds it), else
+// that they may not and whom to ask (its owner where they may, else the
+// administrator); where an immutable or append-only attribute keeps that
+// from everyone, the attribute ("不可更改", "只可追加"), which the
+// administrator lifts first. A folder is never to be removed. Always:
+// copying the files into another folder of their own.
 CWString BatchRefusedTreeText(const RefusedTreeEntry& entry, const TreeEntryClearing& clearing);
 
 // `path` as the summary names it: relative to the batch's folder `root` when

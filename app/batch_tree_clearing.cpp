@@ -1,6 +1,8 @@
 #include "app/batch_tree_clearing.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,6 +27,20 @@ bool OwnerMayRemoveFrom(uid_t owner, const std::string& path, const struct stat&
   return acl.has_value() && acl->empty();
 }
 
+// The attribute that keeps the name of the entry at `entryPath` (status
+// `entry`) where it stands in the folder at `folderPath` (status `folder`):
+// the entry's own, else the folder's; `at` is set to the path of what
+// carries it.
+FixingAttribute NameFixing(const CWString& folderPath, const struct stat& folder, const CWString& entryPath,
+                           const struct stat& entry, CWString& at) {
+  at = entryPath;
+  if (const FixingAttribute own = FixingAttributeOf(entryPath.ToSystemPath(), entry); own != FixingAttribute::kNone)
+    return own;
+  const FixingAttribute holder = FixingAttributeOf(folderPath.ToSystemPath(), folder);
+  at = holder == FixingAttribute::kNone ? CWString() : folderPath;
+  return holder;
+}
+
 }  // namespace
 
 TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
@@ -32,13 +48,18 @@ TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
   const CWString base = AppendTrailingBackslash(StripTrailingBackslash(root));
   const CWString holder = PathFolder(path);
   const std::string holderPath = holder.ToSystemPath();
+  const std::string entryPath = path.ToSystemPath();
   struct stat entry {};
   struct stat folder {};
-  if (::lstat(path.ToSystemPath().c_str(), &entry) != 0 || ::stat(holderPath.c_str(), &folder) != 0) return clearing;
+  if (::lstat(entryPath.c_str(), &entry) != 0 || ::stat(holderPath.c_str(), &folder) != 0) return clearing;
   clearing.known = true;
   clearing.owner = entry.st_uid;
   clearing.ownerName = CWString::FromSystemPath(UserNameOf(entry.st_uid));
-  clearing.userMayTakeAway = MayTakeEntryAway(holderPath, folder, path.ToSystemPath(), entry);
+  clearing.userMayTakeAway = MayTakeEntryAway(holderPath, folder, entryPath, entry);
+  clearing.userMayTakeAwayOnceUnfixed = MayTakeEntryAwayOnceUnfixed(holderPath, folder, entry);
+  clearing.userMayWriteInto =
+      S_ISDIR(entry.st_mode) && ::faccessat(AT_FDCWD, entryPath.c_str(), W_OK, AT_EACCESS) == 0;
+  clearing.fixed = NameFixing(holder, folder, path, entry, clearing.fixedAt);
   clearing.ownerMayRemove = OwnerMayRemoveFrom(entry.st_uid, holderPath, folder);
   if (!path.StartsWith(base.View())) return clearing;
   const CWString relative = path.Mid(base.Length());
@@ -51,9 +72,12 @@ TreeEntryClearing ClearingOf(const CWString& path, const CWString& root) {
   struct stat tree {};
   struct stat rootStatus {};
   const std::string treePath = (base + clearing.treeName).ToSystemPath();
-  clearing.userMayRenameTree = ::lstat(treePath.c_str(), &tree) == 0 && S_ISDIR(tree.st_mode) &&
-                               ::stat(rootPath.c_str(), &rootStatus) == 0 &&
-                               MayTakeEntryAway(rootPath, rootStatus, treePath, tree);
+  if (::lstat(treePath.c_str(), &tree) != 0 || !S_ISDIR(tree.st_mode) || ::stat(rootPath.c_str(), &rootStatus) != 0)
+    return clearing;
+  clearing.userMayRenameTree = MayTakeEntryAway(rootPath, rootStatus, treePath, tree);
+  clearing.userMayRenameTreeOnceUnfixed = MayTakeEntryAwayOnceUnfixed(rootPath, rootStatus, tree);
+  clearing.treeFixed =
+      NameFixing(StripTrailingBackslash(base), rootStatus, base + clearing.treeName, tree, clearing.treeFixedAt);
   return clearing;
 }
 

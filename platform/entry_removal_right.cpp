@@ -7,6 +7,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 namespace {
 
 // Whether the process may act as the owner of any file: the sticky bit's
@@ -19,26 +21,47 @@ bool MayActAsAnyOwner() {
   return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
-// Whether the file or folder at `path` carries a flag that keeps its name
-// where it is whoever asks. Only what can be opened is asked: a link, or a
-// file the user may not read, counts as carrying none.
-bool NameFixedByFlags(const std::string& path, const struct stat& entry) {
-  if (!S_ISREG(entry.st_mode) && !S_ISDIR(entry.st_mode)) return false;
+FixingAttribute AttributeOf(bool immutable, bool appendOnly) {
+  if (immutable) return FixingAttribute::kImmutable;
+  return appendOnly ? FixingAttribute::kAppendOnly : FixingAttribute::kNone;
+}
+
+// The flags themselves, for a file system whose status does not tell them:
+// only what can be opened is asked.
+FixingAttribute AttributeByFlags(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) return FixingAttribute::kNone;
   int flags = 0;
-  const bool fixed = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0;
+  const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   ::close(fd);
-  return fixed;
+  if (!read) return FixingAttribute::kNone;
+  return AttributeOf((flags & FS_IMMUTABLE_FL) != 0, (flags & FS_APPEND_FL) != 0);
 }
 
 }  // namespace
 
-bool MayTakeEntryAway(const std::string& folderPath, const struct stat& folder, const std::string& entryPath,
-                      const struct stat& entry) {
+FixingAttribute FixingAttributeOf(const std::string& path, const struct stat& status) {
+  if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return FixingAttribute::kNone;
+  // The status tells the attributes without opening the file, so that a
+  // folder the user may not read is told as well.
+  struct statx told {};
+  constexpr uint64_t kBoth = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, 0, &told) == 0 &&
+      (told.stx_attributes_mask & kBoth) == kBoth)
+    return AttributeOf((told.stx_attributes & STATX_ATTR_IMMUTABLE) != 0, (told.stx_attributes & STATX_ATTR_APPEND) != 0);
+  return AttributeByFlags(path);
+}
+
+bool MayTakeEntryAwayOnceUnfixed(const std::string& folderPath, const struct stat& folder, const struct stat& entry) {
   if (::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
-  if (NameFixedByFlags(entryPath, entry)) return false;
   if ((folder.st_mode & S_ISVTX) == 0) return true;
   const uid_t user = ::geteuid();
   return entry.st_uid == user || folder.st_uid == user || MayActAsAnyOwner();
+}
+
+bool MayTakeEntryAway(const std::string& folderPath, const struct stat& folder, const std::string& entryPath,
+                      const struct stat& entry) {
+  return MayTakeEntryAwayOnceUnfixed(folderPath, folder, entry) &&
+         FixingAttributeOf(entryPath, entry) == FixingAttribute::kNone &&
+         FixingAttributeOf(folderPath, folder) == FixingAttribute::kNone;
 }

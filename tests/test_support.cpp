@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <link.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -171,6 +173,27 @@ bool GiveToNobody(const std::filesystem::path& path) { return ::lchown(path.c_st
 bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link) {
   std::filesystem::create_symlink(target, link);
   return GiveToNobody(link);
+}
+
+bool SetFixingFlag(const std::filesystem::path& path, int flag, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (set) {
+    flags = on ? flags | flag : flags & ~flag;
+    set = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return set;
+}
+
+void LiftFixingFlagsBelow(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) return;
+  SetFixingFlag(path, FS_IMMUTABLE_FL | FS_APPEND_FL, false);
+  if (!std::filesystem::is_directory(path, ec)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) LiftFixingFlagsBelow(entry.path());
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {

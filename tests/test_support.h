@@ -148,6 +148,15 @@ bool GiveToNobody(const std::filesystem::path& path);
 // A link at `link` to `target` that nobody made.
 bool PlantLink(const std::filesystem::path& target, const std::filesystem::path& link);
 
+// Sets or lifts an attribute that keeps the file or folder at `path` as it
+// is (FS_IMMUTABLE_FL or FS_APPEND_FL, chattr +i or +a), as only an
+// administrator may. False where the file system or the process may not:
+// the test then skips itself.
+bool SetFixingFlag(const std::filesystem::path& path, int flag, bool on);
+// Lifts both from `path` and everything below it (links aside), so that a
+// temporary folder holding them can go.
+void LiftFixingFlagsBelow(const std::filesystem::path& path);
+
 // The user nobody, and another user who owns nothing on the system.
 inline constexpr unsigned kNobody = 65534;
 inline constexpr unsigned kSomeoneElse = 12345;

@@ -284,12 +284,16 @@ TEST(KernelAccess, TheUsersOwnFolderThatCannotBeNarrowedStopsTheBatchBeforeItsFi
   const rg_Ombrine_app::RefusedTreeEntry found = rg_Ombrine_app::RefusedInBatchTrees(root);
   const CWString said = rg_Ombrine_app::BatchRefusedTreeText(found, rg_Ombrine_app::ClearingOf(found.path, root));
   std::system(("chattr -i '" + own.string() + "'").c_str());
-  // The stop says whose the folder is, and offers no new name, which an
-  // immutable folder refuses its owner too.
+  // The stop says whose the folder is and that it is immutable, and offers
+  // no new name, which an immutable folder refuses its owner too: the
+  // administrator lifts the attribute, and the batch narrows the folder
+  // then. Nobody is asked to remove it.
   EXPECT_GE(said.Find(u"以下文件夹是您自己的"), 0) << said.ToUtf8();
   EXPECT_LT(said.Find(u"其他用户“"), 0) << said.ToUtf8();
   EXPECT_LT(said.Find(u"改名（"), 0) << said.ToUtf8();
-  EXPECT_GE(said.Find(u"请管理员删除它"), 0) << said.ToUtf8();
+  EXPECT_GE(said.Find(u"这个文件夹被设为“不可更改”"), 0) << said.ToUtf8();
+  EXPECT_GE(said.Find(u"可以请管理员去掉这个属性后再转换，"), 0) << said.ToUtf8();
+  EXPECT_LT(said.Find(u"删除"), 0) << said.ToUtf8();
   EXPECT_EQ(found.refusal, rg_Ombrine_app::TreeRefusal::kOthersFolder);
   EXPECT_EQ(found.path, CWString::FromSystemPath(own.string()));
   EXPECT_FALSE(found.othersEntry);
