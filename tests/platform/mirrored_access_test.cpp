@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -233,13 +234,13 @@ TEST(MirroredAccess, TheUsersOwnFolderIsNarrowedToGiveNobodyMoreAndNeverWidened)
         (!c.mirroredEntries.empty() && !AclSet("-m " + c.mirroredEntries, mirrored)) ||
         (!c.entries.empty() && !AclSet("-m " + c.entries, folder)) || ::chmod(folder.c_str(), c.mode) != 0)
       GTEST_SKIP() << "the process may not give files away, or ACLs cannot be set here";
-    if (c.immutable && std::system(("chattr +i '" + folder.string() + "' 2>/dev/null").c_str()) != 0)
+    if (c.immutable && !qzu_test::SetFixingFlag(folder, FS_IMMUTABLE_FL, true))
       GTEST_SKIP() << "folders cannot be made immutable here";
     const OpenedFolder held = OpenFolder(folder.string());
     struct stat status{};
     const bool seen = held.Status(status);
     const bool mayFill = seen && MayFillAsMirror(held, status, mirrored.string());
-    if (c.immutable) std::system(("chattr -i '" + folder.string() + "'").c_str());
+    if (c.immutable) qzu_test::SetFixingFlag(folder, FS_IMMUTABLE_FL, false);
     ASSERT_TRUE(seen);
     EXPECT_EQ(mayFill, c.mayFill);
     struct stat after{};
