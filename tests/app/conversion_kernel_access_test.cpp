@@ -2,7 +2,8 @@
 // kernel grants access: where a folder's group class bits are empty, the
 // kernel reads no ACL, so the users and groups it names count as others. A
 // folder made in the trees whose mask the umask would empty keeps the users
-// its model's ACL keeps out; a folder another user made there with an empty
+// its model's ACL keeps out, also where the kernel drops its set-group-ID
+// bit as the ACL is set; a folder another user made there with an empty
 // mask takes nothing; and a folder of the user's own made by an earlier run,
 // or by hand, that now gives someone more than the folder it mirrors is
 // narrowed before anything goes into it. Each user tries the trees in a
@@ -145,6 +146,35 @@ TEST(KernelAccess, AFolderMadeWhereTheUmaskWouldEmptyItsModelsMaskKeepsTheNamedU
         {kNamed, Try::kWrite, "原文件备份/d0/f.txt"},
         {kMember, Try::kList, "原文件备份/d0"}},
        {{kSecretMember, Try::kList, "原文件备份/d0"}, {kSecretMember, Try::kRead, "原文件备份/d0/f.txt"}}},
+      // The folder made in the result tree that the member's earlier run
+      // made set-group-ID takes that bit and the group, which the converter
+      // is not in: the kernel drops the bit as the ACL is set and again at
+      // any chmod after it, and the mask set with the ACL stays.
+      {"a user outside the group of a set-group-ID tree, into a member's result tree, under umask 070",
+       070,
+       kConverter,
+       true,
+       [&](const fs::path& w, const auto&) {
+         GiveTo(w, kSecretMember, kSecret, 02777);
+         KernelTextAt(w / "a.txt", kSecretMember, kSecret, 0644);
+         fs::create_directories(w / "d0");
+         GiveTo(w / "d0", kConverter, kSecret, 02755);
+         KernelTextAt(w / "d0" / "f.txt", kConverter, kSecret, 0644);
+         // Where the member cannot be played, neither can the converter,
+         // whose batch then skips the case.
+         const std::optional<std::string> said = qzu_team::ConvertAs(kSecretMember, w, w / "a.txt", true, false);
+         if (said && !said->empty()) ADD_FAILURE() << "the member's earlier run: " << *said;
+         return SetFacl("-m u:" + qzu_team::IdText(kNamed) + ":---", w / "d0");
+       },
+       "d0/f.txt",
+       {{kNamed, Try::kList, "d0"},
+        {kNamed, Try::kList, "转换结果/d0"},
+        {kNamed, Try::kEnter, "转换结果/d0"},
+        {kNamed, Try::kRead, "转换结果/d0/f.txt"}},
+       {{kSecretMember, Try::kList, "转换结果/d0"},
+        {kMember, Try::kList, "转换结果/d0"},
+        {kMember, Try::kRead, "转换结果/d0/f.txt"}},
+       {{"转换结果", "2707"}, {"转换结果/d0", "0755"}}},
   };
   for (const KernelAccessCase& c : cases) CheckKernelAccessCase(c);
 }

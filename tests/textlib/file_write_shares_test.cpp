@@ -238,7 +238,9 @@ TEST(FileWriterOnShares, ATemporarySweptBeforeItsNameIsWrittenAgain) {
 // every share played, also where the file is written again because another
 // run's sweep took its temporary: the target keeps what it held, or stays
 // free, the file is not written again (not even where its temporary seems
-// gone), and no temporary is left.
+// gone), and no temporary is left. A file without a name loses the name it
+// took only while that name still stands for it: a file another process put
+// there before the close stays.
 TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
   struct Way {
     const char* name;
@@ -246,12 +248,19 @@ TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
     // The first file closes, but a sweep takes it before its name; the close
     // of the file written again fails.
     bool sweptFirst;
+    // Another process renames a file of its own over the name the new file
+    // took, before the new file's close.
+    bool theirsBeforeClose = false;
   };
   const Way atAFreeName = {"at a free name", false, false, false};
   const Way replacing = {"replacing a file", true, false, false};
   const Way neverReplacing = {"never replacing", false, true, false};
   const Way sweptAtAFreeName = {"swept, then written again, at a free name", false, false, true};
   const Way sweptReplacing = {"swept, then written again, replacing a file", true, false, true};
+  const Way theirsAtAFreeName = {"another file put at its name before the close, at a free name", false, false, false,
+                                 true};
+  const Way theirsNeverReplacing = {"another file put at its name before the close, never replacing", false, true,
+                                    false, true};
   const struct {
     PlayedShareAnswers share;
     std::vector<Way> ways;
@@ -260,7 +269,7 @@ TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
        {atAFreeName, replacing, neverReplacing, sweptAtAFreeName, sweptReplacing}},
       // (At a free name no temporary is there to sweep.)
       {{"local, files without a name", true, true, true, 0, false, false},
-       {atAFreeName, replacing, neverReplacing, sweptReplacing}},
+       {atAFreeName, replacing, neverReplacing, sweptReplacing, theirsAtAFreeName, theirsNeverReplacing}},
       {qzu_test::kPlayedShares[0], {atAFreeName, replacing, neverReplacing}},  // rclone
       {kSmb, {atAFreeName, replacing, neverReplacing}},
       {kGvfs, {atAFreeName, replacing, neverReplacing}},
@@ -272,11 +281,21 @@ TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
         PlayedShare played(c.share);
         qzu_test::TempDir dir;
         const fs::path target = dir.path() / "t.txt";
+        const fs::path theirs = dir.path() / "theirs.txt";
         if (way.targetThere) qzu_test::WriteFileText(target, "old");
+        if (way.theirsBeforeClose) qzu_test::WriteFileText(theirs, "theirs");
         std::optional<qzu_test::SweptBeforeNaming> sweep;
         if (way.sweptFirst) sweep.emplace(dir.path(), "t.txt");
         int closes = 0;
+        bool namedAtClose = false;
         SetCloseFailedForTests([&](int fd) {
+          if (way.theirsBeforeClose) {
+            struct stat closed {};
+            struct stat named {};
+            namedAtClose = ::fstat(fd, &closed) == 0 && ::stat(target.c_str(), &named) == 0 &&
+                           closed.st_dev == named.st_dev && closed.st_ino == named.st_ino;
+            fs::rename(theirs, target);
+          }
           if (++closes == 1 && way.sweptFirst) return 0;
           const std::string path = qzu_test::PathOfDescriptor(fd);
           if (error == ENOENT && path.find("/.qzu-write-") != std::string::npos) ::unlink(path.c_str());
@@ -292,8 +311,12 @@ TEST(FileWriterOnShares, ACloseThatFailsFailsTheWrite) {
         const int writes = way.sweptFirst ? 2 : 1;
         EXPECT_EQ(sweep ? sweep->Removed() : 0u, way.sweptFirst ? 1u : 0u) << "the sweep found no temporary";
         EXPECT_EQ(closes, writes);
+        if (way.theirsBeforeClose) {
+          EXPECT_TRUE(namedAtClose) << "the new file had not taken its name at the close";
+        }
         EXPECT_EQ(produced, writes);
         if (way.targetThere) EXPECT_EQ(qzu_test::ReadFileText(target), "old");
+        else if (way.theirsBeforeClose) EXPECT_EQ(qzu_test::ReadFileText(target), "theirs");
         else EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
         EXPECT_EQ(WriteTemporariesIn(dir.path()), std::set<std::string>{});
       }
