@@ -9,10 +9,10 @@
 // narrowed before anything goes into it. Each user tries the trees in a
 // child process of their own (see team_trees.h).
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -308,12 +308,12 @@ TEST(KernelAccess, TheUsersOwnFolderThatCannotBeNarrowedStopsTheBatchBeforeItsFi
   fs::create_directories(own);
   GiveTo(w, 0, kTeam, 0755);
   GiveTo(own, 0, kTeam, 0777);
-  if (std::system(("chattr +i '" + own.string() + "' 2>/dev/null").c_str()) != 0)
+  if (!qzu_test::SetFixingFlag(own, FS_IMMUTABLE_FL, true))
     GTEST_SKIP() << "folders cannot be made immutable here";
   const CWString root = CWString::FromSystemPath(w.string());
   const rg_Ombrine_app::RefusedTreeEntry found = rg_Ombrine_app::RefusedInBatchTrees(root);
   const CWString said = rg_Ombrine_app::BatchRefusedTreeText(found, rg_Ombrine_app::ClearingOf(found.path, root));
-  std::system(("chattr -i '" + own.string() + "'").c_str());
+  qzu_test::SetFixingFlag(own, FS_IMMUTABLE_FL, false);
   // The stop says whose the folder is and that it is immutable, and offers
   // no new name, which an immutable folder refuses its owner too: the
   // administrator lifts the attribute, and the batch narrows the folder
