@@ -2,9 +2,10 @@
 // that does not answer: played by a stand-in that holds every call into it,
 // and, where the machine allows, a real rclone mount whose process is
 // stopped. The dialog shows in about a second with the mount listed by its
-// path, a start folder on it leaves the tree at its roots, opening the
-// dialog again asks the mount no second time, and a late answer completes
-// the rows of a tree still shown and of no tree that has gone.
+// path, a start folder on it leaves the tree at its roots and waits in the
+// path box for OK, opening the dialog again asks the mount no second time,
+// and a late answer completes the rows of a tree still shown and of no tree
+// that has gone.
 //
 // How long "shows at once" may take: the tree waits kRootAnswerTime (0.75 s)
 // for the mount, and making the dialog takes a few hundred milliseconds
@@ -125,7 +126,7 @@ class HungMountStandIn : public ::testing::Test {
   HeldFileSystem held{share.string(), kMountHeldAtMost};
 };
 
-TEST_F(HungMountStandIn, TheDialogShowsAtOnceWithTheMountByItsPathAndAStartFolderOnItLeftAlone) {
+TEST_F(HungMountStandIn, TheDialogShowsAtOnceWithTheMountByItsPathAndAStartFolderOnItInThePathBox) {
   fs::create_directories(share / "docs" / "2024");
   const double shownMs = OpenHungMountDialog(F(share / "docs"), [&](HungMountDialogBox& d) {
     TreeBoxModel& model = d.folderTree.TreeBox().Model();
@@ -134,7 +135,7 @@ TEST_F(HungMountStandIn, TheDialogShowsAtOnceWithTheMountByItsPathAndAStartFolde
     const CWString usb = u"U盘" + DriveRowSuffix(F(system.usb));
     EXPECT_EQ(RowsShowing(model, usb), DriveRow(usb, kWithExpandBox));
     EXPECT_EQ(model.GetSelectedRow(), -1);
-    EXPECT_EQ(d.pathBox.GetText(), CWString());
+    EXPECT_EQ(d.pathBox.GetText(), F(share / "docs"));
   });
   EXPECT_GE(shownMs, 0);
   EXPECT_LT(shownMs, kShowsWithinMs);
