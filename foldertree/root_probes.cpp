@@ -47,11 +47,16 @@ using Told = std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>>;
 // but `question` under the registry's lock.
 struct Probe {
   RootQuestion question;  // set when it is made, then only read
+  // When it was asked; for one asked inside a place that had not answered in
+  // its time, when that place was asked: it is not waited for.
   Clock::time_point asked;
   bool finished = false;
   RootAnswer answer;
   // Who is told of the answer once it comes, each with what it asked.
   Told told;
+  bool deferred = false;  // waits in another's `behind`, not in the queue
+  // The questions inside this one's path that wait for its answer.
+  std::vector<std::shared_ptr<Probe>> behind;
 };
 
 // A worker: whether it is on a question, and since when.
@@ -72,8 +77,8 @@ ProbeKey KeyOf(int ask, const CWString& path) { return {ask, path.Str()}; }
 // ends.
 struct Registry {
   std::mutex mutex;
-  std::condition_variable emptied;  // the queue is empty and its last answer in
-  std::condition_variable queued;   // a question was queued
+  std::condition_variable answered;  // an answer came in
+  std::condition_variable queued;    // a question was queued
   std::map<ProbeKey, std::shared_ptr<Probe>> probes;
   std::deque<std::shared_ptr<Probe>> queue;
   std::vector<std::shared_ptr<Worker>> workers;
@@ -92,10 +97,38 @@ RootAnswer AnswerOf(const RootQuestion& question) {
     answer.answers = state.answers;
     answer.label = state.label;
     answer.hasSubFolder = state.answers && HasSubFolder(question.path) != 0;
+  } else if (question.ask == kAskListing) {
+    answer.listing = ListTreeFolder(question.path, question.mountPoints);
+    answer.hasSubFolder = !answer.listing.subFolders.empty();
   } else {
     answer.hasSubFolder = HasSubFolder(question.path) != 0;
   }
   return answer;
+}
+
+// The question not deferred itself, unanswered kRootAnswerTime after it was
+// asked, whose path `path` is or lies in; null when none. Under the lock.
+std::shared_ptr<Probe> OverduePlaceOf(const Registry& registry, const CWString& path, Clock::time_point now) {
+  const CWString folder = AppendTrailingBackslash(path);
+  for (const auto& [key, probe] : registry.probes)
+    if (!probe->deferred && !probe->finished && probe->asked + kRootAnswerTime <= now &&
+        folder.StartsWith(AppendTrailingBackslash(probe->question.path)))
+      return probe;
+  return nullptr;
+}
+
+// Queues a question, or, when it lies in a place that has not answered in
+// its time, puts it behind that place's question: asked now it would only
+// hold one more worker. Under the lock.
+void QueueOrDefer(Registry& registry, const std::shared_ptr<Probe>& probe, Clock::time_point now) {
+  if (const std::shared_ptr<Probe> place = OverduePlaceOf(registry, probe->question.path, now)) {
+    probe->asked = std::min(probe->asked, place->asked);
+    probe->deferred = true;
+    place->behind.push_back(probe);
+    return;
+  }
+  probe->deferred = false;
+  registry.queue.push_back(probe);
 }
 
 void Work(const std::shared_ptr<Worker>& me) {
@@ -118,7 +151,11 @@ void Work(const std::shared_ptr<Worker>& me) {
     probe->answer = answer;
     Told told;
     told.swap(probe->told);
-    if (registry.queue.empty()) registry.emptied.notify_all();
+    std::vector<std::shared_ptr<Probe>> behind;
+    behind.swap(probe->behind);
+    for (const std::shared_ptr<Probe>& next : behind) QueueOrDefer(registry, next, Clock::now());
+    if (!behind.empty()) registry.queued.notify_all();
+    registry.answered.notify_all();
     if (told.empty()) continue;
     lock.unlock();
     for (const auto& [receiver, question] : told) receiver->Tell(question, answer);
@@ -160,7 +197,7 @@ RootProbes::~RootProbes() {
   m_context.reset();
 }
 
-std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions) {
+std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions, std::chrono::milliseconds wait) {
   std::vector<RootAnswer> answers(questions.size());
   std::vector<std::shared_ptr<Probe>> probes(questions.size());
   Registry& registry = TheRegistry();
@@ -172,7 +209,8 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
       answers[i].answered = true;
       continue;
     }
-    for (int ask : {question.ask, kAskDrive}) {
+    const int joins[] = {question.ask, question.ask == kAskSubFolders ? kAskDrive : question.ask};
+    for (int ask : joins) {
       const auto it = registry.probes.find(KeyOf(ask, question.path));
       if (it == registry.probes.end()) continue;
       probes[i] = it->second;
@@ -182,8 +220,8 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
     probes[i] = std::make_shared<Probe>();
     probes[i]->question = question;
     probes[i]->asked = now;
+    QueueOrDefer(registry, probes[i], now);
     registry.probes[KeyOf(question.ask, question.path)] = probes[i];
-    registry.queue.push_back(probes[i]);
   }
   registry.queued.notify_all();
   // Each question's time counts from when it was first asked: one that
@@ -192,10 +230,9 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
     AddWorkerWhenHeld(registry);
     Clock::time_point until = Clock::time_point::max();
     for (const std::shared_ptr<Probe>& probe : probes)
-      if (probe && !probe->finished && probe->asked + kRootAnswerTime > Clock::now())
-        until = std::min(until, probe->asked + kRootAnswerTime);
+      if (probe && !probe->finished && probe->asked + wait > Clock::now()) until = std::min(until, probe->asked + wait);
     if (until == Clock::time_point::max()) break;
-    registry.emptied.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
+    registry.answered.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
   }
   for (size_t i = 0; i < questions.size(); ++i) {
     Probe* const probe = probes[i].get();
