@@ -212,6 +212,39 @@ TEST_F(HungMountStandIn, ALateAnswerCompletesTheTreeStillShownAndNoTreeThatHasGo
   EXPECT_EQ(held.GoneOn(), held.Held());
 }
 
+// Opened while it does not answer, a mount shows one row saying so; its late
+// answer puts its sub-folders there, or nothing when it holds none or has
+// gone, and a selection on that row goes to the mount's own.
+TEST(OpenedHungMount, ItsLateAnswerFillsOrEmptiesItsRows) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& mount)> change;  // before it answers
+    const char* rows;                                   // its rows then
+  } cases[] = {
+      {"holding folders", [](const fs::path&) {}, "2 5 docs\n3 -1 +\n"},
+      {"holding none", [](const fs::path& m) { fs::remove_all(m / "docs"); }, ""},
+      {"gone", [](const fs::path& m) { fs::remove_all(m); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSystem system;
+    const fs::path mount = system.dir.path() / "mnt" / "m";
+    fs::create_directories(mount / "docs" / "2024");
+    system.drives.push_back({F(mount), CWString(), false});
+    HeldFileSystem held(mount.string(), kMountHeldAtMost);
+    HungMountTree t;
+    TreeBoxModel& model = t.tree.TreeBox().Model();
+    const int row = RowOfFolder(t.tree, F(mount));
+    t.tree.TreeBox().RaiseBeforeExpandEvent(row);
+    EXPECT_EQ(RowsBelow(model, row), kNoAnswerRow);
+    model.SelectTreeRow(row + 1);
+    c.change(mount);
+    held.LetGo();
+    EXPECT_TRUE(PumpUntil([&] { return RowsBelow(model, row) == c.rows; }, 10000)) << RowsBelow(model, row);
+    EXPECT_EQ(model.GetSelectedRow(), row);
+  }
+}
+
 // Stops a process (waiting up to 5 s until it is, for a signal takes effect
 // when the process next runs), and lets it go on when it goes, or after
 // `longest` should the test be held that long (by a stopped mount, say).
