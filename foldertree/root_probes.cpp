@@ -1,6 +1,7 @@
 #include "foldertree/root_probes.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <algorithm>
@@ -19,23 +20,62 @@
 
 namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu {
 
-// The owner's end of the late answers, which the threads hold: their queued
-// calls go to `context`, on the UI thread, while it is set. The owner clears
-// it under the lock before the context goes, so that no call is queued to a
-// context being destroyed, and Qt drops the calls already queued with it.
+// The owner's end of the late answers, which the threads hold: an answer is
+// kept in `come` and an event posted to `context`, on the UI thread, while it
+// is set. The owner clears it under the lock before the context goes, so that
+// nothing is posted to a context being destroyed, and Qt drops the events
+// already posted with it. The answers travel beside the event, under this
+// lock, rather than inside a queued call: ThreadSanitizer sees this lock, and
+// not Qt's, which hand the event over.
 struct RootProbes::Receiver {
   std::mutex mutex;
   QObject* context = nullptr;
-  RootProbes* owner = nullptr;  // used on the UI thread only, by a call of `context`
+  std::vector<std::pair<RootQuestion, RootAnswer>> come;  // not yet handed to the owner
+  RootProbes* owner = nullptr;                            // used on the UI thread only, by an event of `context`
 
-  void Tell(const RootQuestion& question, const RootAnswer& answer) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!context) return;
-    RootProbes* const to = owner;
-    QMetaObject::invokeMethod(
-        context, [to, question, answer] { to->OnLateAnswer(question, answer); }, Qt::QueuedConnection);
-  }
+  void Tell(const RootQuestion& question, const RootAnswer& answer);
+  // The answers come so far go to the owner. UI thread only.
+  void HandOver();
 };
+
+namespace {
+
+QEvent::Type LateAnswerEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// Where a RootProbes' late answers are posted; it lives on the UI thread.
+class LateAnswerContext : public QObject {
+ public:
+  explicit LateAnswerContext(RootProbes::Receiver* receiver) : m_receiver(receiver) {}
+
+ protected:
+  // Only the late answers' events are custom ones here. The event itself is
+  // not read: it carries nothing.
+  void customEvent(QEvent*) override { m_receiver->HandOver(); }
+
+ private:
+  RootProbes::Receiver* m_receiver;
+};
+
+}  // namespace
+
+void RootProbes::Receiver::Tell(const RootQuestion& question, const RootAnswer& answer) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!context) return;
+  come.emplace_back(question, answer);
+  QCoreApplication::postEvent(context, new QEvent(LateAnswerEvent()));
+}
+
+void RootProbes::Receiver::HandOver() {
+  std::vector<std::pair<RootQuestion, RootAnswer>> answers;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    answers.swap(come);
+  }
+  for (const auto& [question, answer] : answers) owner->OnLateAnswer(question, answer);
+}
 
 namespace {
 
@@ -183,8 +223,8 @@ void AddWorkerWhenHeld(Registry& registry) {
 
 }  // namespace
 
-RootProbes::RootProbes(LateAnswer late)
-    : m_late(std::move(late)), m_context(std::make_unique<QObject>()), m_receiver(std::make_shared<Receiver>()) {
+RootProbes::RootProbes(LateAnswer late) : m_late(std::move(late)), m_receiver(std::make_shared<Receiver>()) {
+  m_context = std::make_unique<LateAnswerContext>(m_receiver.get());
   m_receiver->context = m_context.get();
   m_receiver->owner = this;
 }
@@ -193,6 +233,7 @@ RootProbes::~RootProbes() {
   {
     std::lock_guard<std::mutex> lock(m_receiver->mutex);
     m_receiver->context = nullptr;
+    m_receiver->come.clear();
   }
   m_context.reset();
 }

@@ -96,7 +96,7 @@ class RootProbes {
   void OnLateAnswer(const RootQuestion& question, const RootAnswer& answer);
 
   LateAnswer m_late;
-  std::unique_ptr<QObject> m_context;  // receives the late answers; gone, they are dropped
+  std::unique_ptr<QObject> m_context;  // receives the late answers' events; gone, they are dropped
   std::shared_ptr<Receiver> m_receiver;
   std::set<std::pair<int, CWString>> m_unanswered;  // (ask, path) of the questions whose answer is to come
 };

@@ -46,7 +46,7 @@ class SlowCalls {
 // answers are in. A late answer to one destroyed is a failure here, and a
 // call into freed memory under AddressSanitizer.
 TEST(RootProbes, LateAnswersReachEveryOneThatLivesAndNoneBeingDestroyed) {
-  constexpr int kRounds = 40;
+  constexpr int kRounds = 100;
   constexpr int kPerRound = 40;
   constexpr int kFolders = 24;
   TempDir dir;
