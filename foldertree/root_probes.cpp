@@ -117,7 +117,7 @@ ProbeKey KeyOf(int ask, const CWString& path) { return {ask, path.Str()}; }
 // ends.
 struct Registry {
   std::mutex mutex;
-  std::condition_variable answered;  // an answer came in
+  std::condition_variable answered;  // an answer came in (see Work)
   std::condition_variable queued;    // a question was queued
   std::map<ProbeKey, std::shared_ptr<Probe>> probes;
   std::deque<std::shared_ptr<Probe>> queue;
@@ -195,7 +195,11 @@ void Work(const std::shared_ptr<Worker>& me) {
     behind.swap(probe->behind);
     for (const std::shared_ptr<Probe>& next : behind) QueueOrDefer(registry, next, Clock::now());
     if (!behind.empty()) registry.queued.notify_all();
-    registry.answered.notify_all();
+    // Ask looks again once the queue has run dry (at every answer then), so
+    // that a round of questions wakes it about once rather than at each
+    // answer, and when questions that waited behind this one join the queue,
+    // which keeps it from running dry for a while.
+    if (registry.queue.empty() || !behind.empty()) registry.answered.notify_all();
     if (told.empty()) continue;
     lock.unlock();
     for (const auto& [receiver, question] : told) receiver->Tell(question, answer);

@@ -7,26 +7,26 @@
 // mount off its network) never holds the window.
 //
 // The questions are queued and answered off the UI thread by workers of the
-// class's own: one while every question answers, another whenever each
-// worker there is has been held by one question for kWorkerHeldAfter, so
-// that a place that hangs holds one worker and delays the others' answers by
-// that much. Ask waits for each answer until its question has been asked
-// for kRootAnswerTime (or a shorter wait the caller gives); one still
-// unanswered then is reported later through the owner's `late`, by a queued
-// call on the UI thread, while the RootProbes lives. A question asked again
-// while it is still being asked (through any RootProbes) joins that asking
-// rather than being asked twice, and is not waited for once its time is up: a
-// place that hangs holds one thread however often the tree is built, and
-// later builds do not wait for it again. A whether-sub-folders question also
-// joins a drive question of the same path. A question about a path that lies
-// in (or is) the path of one unanswered kRootAnswerTime after it was asked
-// is not asked until that one is answered, and not waited for: whatever is
-// asked of a place that has stopped answering holds no further thread and
-// no further wait, and is answered late, in turn, once the place answers. A
-// worker ends when the queue has stayed empty for a while; one held for ever
-// in a system call holds nothing the rest of the program needs: not its end,
-// and not an owner that has gone (its late answers are then dropped, and
-// none is queued to it once its destructor has begun).
+// class's own: one while every question answers, another whenever each worker
+// there is has been held by one question for kWorkerHeldAfter, so that a place
+// that hangs holds one worker and delays the others' answers by that much. Ask
+// waits for each answer until its question has been asked for kRootAnswerTime
+// (or a shorter wait the caller gives); one still unanswered then is reported
+// later through the owner's `late`, on the UI thread (by an event posted
+// there), while the RootProbes lives. A question asked again while it is still
+// being asked (through any RootProbes) joins that asking rather than being
+// asked twice, and is not waited for once its time is up: a place that hangs
+// holds one thread however often the tree is built, and later builds do not
+// wait for it again. A whether-sub-folders question also joins a drive
+// question of the same path. A question about a path that lies in (or is) the
+// path of one unanswered kRootAnswerTime after it was asked is not asked until
+// that one is answered, and not waited for: whatever is asked of a place that
+// has stopped answering holds no further thread and no further wait, and is
+// answered late, in turn, once the place answers. A worker ends when the queue
+// has stayed empty for a while; one held for ever in a system call holds
+// nothing the rest of the program needs: not its end, and not an owner that
+// has gone (its late answers are then dropped, and none is posted to it once
+// its destructor has begun).
 //
 // UI thread only (the threads are the class's own).
 #include <chrono>
