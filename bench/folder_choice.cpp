@@ -5,7 +5,10 @@
 // it a bare Qt dialog of the same size opened and cancelled the same way, and
 // the folder tree's roots rebuilt alone (the desktop, documents, every mounted
 // file system with its space and label, the system folders and the
-// favourites, each asked whether it holds sub-folders).
+// favourites, each asked whether it holds sub-folders). Last, a folder of
+// this machine with many sub-folders (/usr/share) opened in the tree, and
+// its listing asked of the tree's workers beside the same listing made on
+// the calling thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,15 +22,22 @@
 #include "bench/offscreen_main.h"
 #include "common/dpi.h"
 #include "foldertree/folder_choice_dialog.h"
+#include "foldertree/tree_folder_listing.h"
 #include "framework/win_form.h"
 #include "platform/hooks.h"
 #include "services/global_settings.h"
 
 namespace {
 
+using rg_TavelkinMingLingJi_ChuangKouZuJian::TreeRowLocator;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kAskListing;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kBatchFolderPrompt;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::ListTreeFolder;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::rg_TavelkinLiuLanWenJianGaLei;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::rg_TavelkinMuLuShuKuang1;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::RootAnswer;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::RootProbes;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::RootQuestion;
 
 // Runs `open`, which shows a modal dialog, and `ready` on a 0 ms timer until
 // it says the dialog stands; then the dialog is cancelled through `cancel`.
@@ -54,14 +64,13 @@ void BM_OpenFolderChoiceDialog(benchmark::State& state) {
   const CWString home = PlatformHooks().SpecialFolderPath(SpecialFolder::Home);
   for (auto _ : state) {
     rg_TavelkinLiuLanWenJianGaLei dialog;
-    const double seconds = TimeOpening(
-        [&] { dialog.ShowFolderChoiceDialog(kBatchFolderPrompt, home); },
-        [&] {
-          QDialog* envelope = dialog.GetEnvelope();
-          return envelope && envelope->isVisible() && dialog.folderTree.iconsLoaded &&
-                 dialog.startFolder.IsEmpty();
-        },
-        [&] { dialog.GetEnvelope()->reject(); });
+    const double seconds = TimeOpening([&] { dialog.ShowFolderChoiceDialog(kBatchFolderPrompt, home); },
+                                       [&] {
+                                         QDialog* envelope = dialog.GetEnvelope();
+                                         return envelope && envelope->isVisible() && dialog.folderTree.iconsLoaded &&
+                                                dialog.startFolder.IsEmpty();
+                                       },
+                                       [&] { dialog.GetEnvelope()->reject(); });
     if (seconds < 0) state.SkipWithError("the dialog did not open");
     state.SetIterationTime(seconds);
   }
@@ -72,24 +81,57 @@ void BM_OpenBareDialog(benchmark::State& state) {
   for (auto _ : state) {
     QDialog dialog;
     dialog.resize(ScaleByDpiFactor(562), ScaleByDpiFactor(606));
-    const double seconds = TimeOpening([&] { dialog.exec(); }, [&] { return dialog.isVisible(); },
-                                       [&] { dialog.reject(); });
+    const double seconds =
+        TimeOpening([&] { dialog.exec(); }, [&] { return dialog.isVisible(); }, [&] { dialog.reject(); });
     if (seconds < 0) state.SkipWithError("the dialog did not open");
     state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_OpenBareDialog)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
-void BM_BuildFolderTreeRoots(benchmark::State& state) {
+// A folder tree shown on a form of its own, with its roots built.
+struct ShownTree {
   CQzuWinForm form;
   rg_TavelkinMuLuShuKuang1 tree;
-  form.CreateForm(nullptr, 0, 0, 420, 560);
-  tree.Create(&form, 0, 0, 400, 540, 1);
-  while (!tree.iconsLoaded) QApplication::processEvents();
-  for (auto _ : state) tree.BuildFolderTreeRoots();
-  state.counters["rows"] = tree.TreeBox().Model().GetRowCount();
+  ShownTree() {
+    form.CreateForm(nullptr, 0, 0, 420, 560);
+    tree.Create(&form, 0, 0, 400, 540, 1);
+    while (!tree.iconsLoaded) QApplication::processEvents();
+  }
+};
+
+void BM_BuildFolderTreeRoots(benchmark::State& state) {
+  ShownTree shown;
+  for (auto _ : state) shown.tree.BuildFolderTreeRoots();
+  state.counters["rows"] = shown.tree.TreeBox().Model().GetRowCount();
 }
 BENCHMARK(BM_BuildFolderTreeRoots)->Unit(benchmark::kMicrosecond);
+
+constexpr char16_t kManySubFolders[] = u"/usr/share/";
+
+void BM_OpenFolderRow(benchmark::State& state) {
+  ShownTree shown;
+  shown.tree.GoToFolderPath(kManySubFolders);
+  const int row = shown.tree.TreeBox().Model().GetSelectedRow();
+  if (row < 0) state.SkipWithError("the folder is not in the tree");
+  for (auto _ : state) {
+    TreeRowLocator locator;
+    shown.tree.ExpandFolderRow(row, locator);
+  }
+  state.counters["rows"] = shown.tree.TreeBox().Model().GetRowCount();
+}
+BENCHMARK(BM_OpenFolderRow)->Unit(benchmark::kMicrosecond);
+
+void BM_ListFolderThroughWorkers(benchmark::State& state) {
+  RootProbes probes([](const RootQuestion&, const RootAnswer&) {});
+  for (auto _ : state) benchmark::DoNotOptimize(probes.Ask({{kManySubFolders, kAskListing, {}}}));
+}
+BENCHMARK(BM_ListFolderThroughWorkers)->Unit(benchmark::kMicrosecond);
+
+void BM_ListFolderOnThisThread(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ListTreeFolder(kManySubFolders, {}));
+}
+BENCHMARK(BM_ListFolderOnThisThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -180,9 +180,13 @@ intptr_t rg_TavelkinLiuLanWenJianGaLei::OnDialogShown() {
     const CWString start = startFolder;
     startFolder.Empty();
     // A start folder on a file system that does not answer (the share of the
-    // last batch, whose server has gone away) would hold the dialog: it
-    // opens at the roots then, as for a start folder that is not there.
-    if (folderTree.FolderAnswersInTime(start)) folderTree.GoToFolderPath(start);
+    // last batch, whose server has gone away) would hold the dialog: the tree
+    // stays at its roots then, and the folder waits in the path box, for OK
+    // to take once its file system answers.
+    if (folderTree.FolderAnswersInTime(start))
+      folderTree.GoToFolderPath(start);
+    else
+      pathBox.SetText(start);
   }
   return 0;
 }

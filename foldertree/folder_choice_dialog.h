@@ -60,9 +60,10 @@ class rg_TavelkinLiuLanWenJianGaLei : public rg_Ombrine_MFCJieMian_base::CQzuWin
   int DefaultHeight() const override;
 
   // Shows the dialog with `prompt` (CR LF breaks lines), the tree opened at
-  // `startFolder` when that exists (and its file system answers in
-  // time, kRootAnswerTime), and waits until it ends: the chosen path, or the empty
-  // text.
+  // `startFolder` when that exists, and waits until it ends: the chosen path,
+  // or the empty text. A start folder whose file system does not answer in
+  // time (kRootAnswerTime) is put in the path box as given, the tree left at
+  // its roots.
   CWString ShowFolderChoiceDialog(const CWString& prompt, const CWString& startFolder);
 
   // The handlers; each returns 0.

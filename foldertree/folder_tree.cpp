@@ -314,7 +314,7 @@ void rg_TavelkinMuLuShuKuang1::BuildFolderTreeRoots() {
   // other, and the window not for long.
   std::vector<RootQuestion> questions;
   for (const RootRow& row : rows)
-    if (row.ask != kAskNothing) questions.push_back({row.folder, row.ask});
+    if (row.ask != kAskNothing) questions.push_back({row.folder, row.ask, {}});
   const std::vector<RootAnswer> answers = m_probes.Ask(questions);
 
   drivePaths.Empty();
@@ -356,6 +356,16 @@ void rg_TavelkinMuLuShuKuang1::CompleteRowsOf(const RootQuestion& question, cons
     // place's name is worth that.
     if ((icon == kIconFolder || icon == kIconFolderSelected) && model.GetRowText(row, locator) != name) continue;
     if (GetRowFolderPath(row, locator) != question.path) continue;
+    if (question.ask == kAskListing) {
+      // Only a row still showing that it waits for this answer is filled:
+      // one rebuilt or refreshed since shows what it has.
+      if (!RowShowsNoAnswer(row)) continue;
+      if (answer.listing.subFolders.empty())
+        ReplaceSubFolderRows(row, CQzuMem(), 0);
+      else
+        PutSubFolderRows(row, answer.listing.subFolders, std::chrono::milliseconds(0));
+      continue;
+    }
     const CWString pathAlone = DriveRowSuffix(question.path);
     if (question.ask == kAskDrive && answer.answers && !answer.label.IsEmpty() &&
         (icon == kIconDrive || icon == kIconSystemDrive) && model.GetRowText(row, locator) == pathAlone) {
@@ -426,19 +436,23 @@ int rg_TavelkinMuLuShuKuang1::OnFolderExpandClicked(int row) {
   const int expand = model.GetRowExpandState(row, locator);
   // An invalid row reads 255: it counts as collapsed, as the tree box does.
   const bool collapsed = static_cast<int8_t>(expand) < 2;
-  if (collapsed && RowHasPlaceholder(row)) {
+  if (collapsed && (RowHasPlaceholder(row) || RowShowsNoAnswer(row))) {
     TreeRowLocator own;
     ExpandFolderRow(row, own);
   }
   return 0;
 }
 
-bool rg_TavelkinMuLuShuKuang1::RowHasPlaceholder(int row) {
+bool rg_TavelkinMuLuShuKuang1::RowHasPlaceholder(int row) { return FirstChildIsMark(row, kPlaceholderText); }
+
+bool rg_TavelkinMuLuShuKuang1::RowShowsNoAnswer(int row) { return FirstChildIsMark(row, kNoAnswerText); }
+
+bool rg_TavelkinMuLuShuKuang1::FirstChildIsMark(int row, const char16_t* text) {
   if (row < 0) return false;
   TreeBoxModel& model = m_treeBox.Model();
   TreeRowLocator locator;
   if (model.GetRowIcon(row + 1, locator) != kIconNone) return false;
-  return model.GetRowText(row + 1, locator) == kPlaceholderText;
+  return model.GetRowText(row + 1, locator) == text;
 }
 
 }  // namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu

@@ -18,18 +18,24 @@
 // Sub-folders are read only when a folder is opened: until then a folder
 // that has any carries one "+" placeholder child (icon -1).
 //
-// Building the roots never waits on a file system that does not answer: what
-// the rows need of the places they show (whether each holds sub-folders; of
-// a mounted file system whether it answers, and its label) is asked off the
-// UI thread and waited for under a second (foldertree/root_probes.h), and so
-// is whether a sub-folder where another file system is mounted holds
-// sub-folders when a folder opens. A place that has not answered by then is
+// The tree never waits on a file system that does not answer: what the rows
+// need of the places they show (whether each holds sub-folders; of a mounted
+// file system whether it answers, and its label) and what opening a folder
+// needs (whether it is there, its sub-folders and whether each holds any; a
+// sub-folder where another file system is mounted is asked on its own) are
+// asked off the UI thread and waited for under a second
+// (foldertree/root_probes.h). A place that has not answered by then is
 // listed by its path alone (a mounted file system without its label), with a
 // placeholder as though it held sub-folders; when its answer comes later, a
 // file system's row gets its label and a place without sub-folders loses its
 // placeholder (unless it was opened meanwhile), while a file system that
-// turns out not to answer stays listed by its path. Opening such a place
-// waits on it as opening any folder does.
+// turns out not to answer stays listed by its path. A folder opened without
+// an answer in that time shows one child row, "（没有响应）" (icon -1),
+// which its late answer replaces by its sub-folders as opening puts them, or
+// removes when the folder has gone or holds none; opening it again meanwhile
+// waits for nothing. Once a place has not answered in time, nothing asked of
+// it or of anything in it is waited for, nor holds another thread, until it
+// answers: the window takes keys and clicks throughout.
 //
 // Favourites live in the global settings, section treeCaption + "_收藏夹":
 // per favourite, id + "名称" holds its caption and id + "路径" its folder,
@@ -98,6 +104,8 @@ inline constexpr int kFolderTreeIconCount = 12;
 inline constexpr int kFolderTreeBoxId = 101;
 
 inline constexpr char16_t kPlaceholderText[] = u"+";
+// The one child row of a folder opened without an answer in time (icon -1).
+inline constexpr char16_t kNoAnswerText[] = u"（没有响应）";
 inline constexpr char16_t kDesktopCaption[] = u"桌面";
 inline constexpr char16_t kDocumentsCaption[] = u"我的文档";
 inline constexpr char16_t kComputerCaption[] = u"我的电脑";
@@ -157,7 +165,8 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   // from the system and the settings.
   void BuildFolderTreeRoots();
   // The tree box's before-expand event: a collapsed row whose child is the
-  // placeholder gets its sub-folders first. Never vetoes (0).
+  // placeholder, or the row kNoAnswerText, gets its sub-folders first. Never
+  // vetoes (0).
   int OnFolderExpandClicked(int row);
   // The menu's commands arrive as WM_COMMAND.
   int OnFolderTreeCommandMessage(int message, intptr_t wParam);
@@ -179,7 +188,9 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   // --- Loading and navigation (folder_tree_navigation.cpp) --------------------
   // Puts the row's sub-folders (each with a placeholder when it has
   // sub-folders itself) in place of its descendants; the selection stays on
-  // the row it was on. Nothing when the row's folder does not exist.
+  // the row it was on. Nothing when the row's folder does not exist. A
+  // folder that does not answer in time gets the one child row
+  // kNoAnswerText instead, until its answer comes.
   void ExpandFolderRow(int row, TreeRowLocator& locator);
   // Finds the row of an existing folder, loading the folders on the way, and
   // selects it: under the desktop or documents root when the path lies in
@@ -245,10 +256,19 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   // Removes the placeholder of a collapsed row whose only child it is,
   // without reporting the selection again.
   void DropPlaceholder(int row);
-  // Whether each folder holds sub-folders; one where another file system is
-  // mounted is asked off the UI thread, and counts as holding some while it
-  // has not answered.
-  std::vector<bool> HaveSubFolders(const rg_Ombrine_base::rg_WenBenShuZuLei& folders);
+  // Puts the listed sub-folders in place of the row's descendants, each with
+  // a placeholder when it holds sub-folders; one not looked into is asked,
+  // waiting at most `wait`, and counts as holding some while it has not
+  // answered.
+  void PutSubFolderRows(int row, const std::vector<ListedSubFolder>& subFolders, std::chrono::milliseconds wait);
+  // Replaces the row's descendants by the batch's `count` rows, the
+  // selection staying on the row it was on.
+  void ReplaceSubFolderRows(int row, const CQzuMem& batch, int count);
+  // The sub-folders of `folder` where a file system is mounted (the mount
+  // table's and the drives' roots), without a trailing separator.
+  std::vector<CWString> MountPointsIn(const CWString& folder);
+  // Whether the row's child is the row kNoAnswerText.
+  bool RowShowsNoAnswer(int row);
   // A favourite id not in use in the section: the time, or the next free one.
   int32_t NewFavouriteId();
   void DeleteSelectedRow(int row);
@@ -256,6 +276,8 @@ class rg_TavelkinMuLuShuKuang1 : public rg_Ombrine_MFCJieMian_base::rg_ZuJianBuJ
   void AddSelectedToFavourites(const CWString& path, int row);
   void GoToClipboardPath();
   bool RowHasPlaceholder(int row);
+  // Whether the row's first child is the mark row (icon -1) with this text.
+  bool FirstChildIsMark(int row, const char16_t* text);
   // A drive row's rename: vetoed (1) at once, UDisks2 is asked whether the
   // label can change, and when it answers the edit starts on the bare label,
   // or the reason is shown.

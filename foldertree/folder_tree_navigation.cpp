@@ -1,14 +1,12 @@
 // rg_TavelkinMuLuShuKuang1: loading a folder's sub-folders when it opens,
 // going to a folder given as a path, the selected folder, and the report of
 // a chosen row to the owner.
-#include <set>
-#include <string>
+#include <algorithm>
 #include <vector>
 
 #include "foldertree/folder_tree.h"
 #include "platform/file_system_ops.h"
 #include "platform/mount_table.h"
-#include "textlib/folder_listing.h"
 #include "textlib/path_helpers.h"
 #include "textlib/text_trim.h"
 
@@ -31,27 +29,58 @@ void rg_TavelkinMuLuShuKuang1::ExpandFolderRow(int row, TreeRowLocator& locator)
   TreeBoxModel& model = m_treeBox.Model();
   if (row < 0 || row >= model.GetRowCount()) return;
   const CWString folder = GetRowFolderPath(row, locator);
-  if (!IsExistingAbsolutePath(folder)) return;
-  model.SetRedrawEnabled(0);
+  // Only absolute paths name folders here: the captions of the computer and
+  // group rows would otherwise be looked up in the current folder.
+  if (!folder.StartsWith(kPathSeparatorText)) return;
+  // Even whether the folder is there is a call into its file system, which
+  // may not answer: the whole look is made off this thread.
+  const RootAnswer answer = m_probes.Ask({{folder, kAskListing, MountPointsIn(folder)}}).front();
+  if (!answer.answered) {
+    if (!RowShowsNoAnswer(row)) {
+      CQzuMem batch;
+      const int count =
+          model.AppendRowRecord(batch, kNoAnswerText, kIconNone, kIconNone, model.GetRowLevel(row, locator) + 1);
+      ReplaceSubFolderRows(row, batch, count);
+    }
+    return;
+  }
+  if (answer.listing.exists) PutSubFolderRows(row, answer.listing.subFolders, kRootAnswerTime);
+}
 
-  rg_Ombrine_base::rg_WenBenShuZuLei found;
-  ListFolderEntries(folder, u"*.*", found, 1);
-  const std::vector<bool> haveSubFolders = HaveSubFolders(found);
+void rg_TavelkinMuLuShuKuang1::PutSubFolderRows(int row, const std::vector<ListedSubFolder>& subFolders,
+                                                std::chrono::milliseconds wait) {
+  TreeBoxModel& model = m_treeBox.Model();
+  // Where another file system is mounted the listing did not look: that one
+  // is asked on its own, and counts as holding sub-folders while it has not
+  // answered.
+  std::vector<RootQuestion> questions;
+  for (const ListedSubFolder& sub : subFolders)
+    if (sub.holds == kHoldsUnasked) questions.push_back({AppendTrailingBackslash(sub.path), kAskSubFolders, {}});
+  const std::vector<RootAnswer> answers = questions.empty() ? std::vector<RootAnswer>() : m_probes.Ask(questions, wait);
+  auto answer = answers.begin();
+
+  TreeRowLocator locator;
   const int level = model.GetRowLevel(row, locator);
   CQzuMem batch;
   int count = 0;
-  for (int i = 0; i < found.GetCount(); ++i) {
+  for (const ListedSubFolder& sub : subFolders) {
+    bool holds = sub.holds == kHoldsSubFolders;
+    if (sub.holds == kHoldsUnasked) {
+      holds = !answer->answered || answer->hasSubFolder;
+      ++answer;
+    }
     // A name the row store refuses (its bytes would form a row marker) is
     // left out together with its placeholder.
-    if (!model.AppendRowRecord(batch, PathFileName(found[static_cast<size_t>(i)]), kIconFolder, kIconFolderSelected,
-                               level + 1))
-      continue;
+    if (!model.AppendRowRecord(batch, PathFileName(sub.path), kIconFolder, kIconFolderSelected, level + 1)) continue;
     ++count;
-    if (haveSubFolders[static_cast<size_t>(i)] &&
-        model.AppendRowRecord(batch, kPlaceholderText, kIconNone, kIconNone, level + 2))
-      ++count;
+    if (holds && model.AppendRowRecord(batch, kPlaceholderText, kIconNone, kIconNone, level + 2)) ++count;
   }
+  ReplaceSubFolderRows(row, batch, count);
+}
 
+void rg_TavelkinMuLuShuKuang1::ReplaceSubFolderRows(int row, const CQzuMem& batch, int count) {
+  TreeBoxModel& model = m_treeBox.Model();
+  model.SetRedrawEnabled(0);
   // The selection stays on its row: a row below the replaced descendants
   // moves by the difference, one inside them goes to the opened row. It is
   // set before the replacement, whose row chosen event then reports the
@@ -77,34 +106,26 @@ void rg_TavelkinMuLuShuKuang1::ExpandFolderRow(int row, TreeRowLocator& locator)
   m_treeBox.PaintTreeBox(-1);
 }
 
-std::vector<bool> rg_TavelkinMuLuShuKuang1::HaveSubFolders(const rg_Ombrine_base::rg_WenBenShuZuLei& folders) {
-  std::vector<bool> have(static_cast<size_t>(folders.GetCount()), false);
-  if (folders.IsEmpty()) return have;
-  // The folders just listed lie on the file system that listed them; only
-  // where another one is mounted is the look a look into another file
-  // system, which may not answer.
-  std::set<std::string> mountPoints;
-  for (const MountEntry& entry : ParseMountTable(ReadMountTable())) mountPoints.insert(entry.point);
-  std::vector<RootQuestion> questions;
-  std::vector<size_t> asked;
-  for (size_t i = 0; i < have.size(); ++i) {
-    const CWString& path = folders[i];
-    if (mountPoints.count(path.ToSystemPath())) {
-      questions.push_back({AppendTrailingBackslash(path), kAskSubFolders});
-      asked.push_back(i);
-    } else {
-      have[i] = HasSubFolder(path) != 0;
-    }
-  }
-  if (questions.empty()) return have;
-  const std::vector<RootAnswer> answers = m_probes.Ask(questions);
-  for (size_t k = 0; k < asked.size(); ++k) have[asked[k]] = !answers[k].answered || answers[k].hasSubFolder;
-  return have;
+std::vector<CWString> rg_TavelkinMuLuShuKuang1::MountPointsIn(const CWString& folder) {
+  // The mount table's file systems, and the drives the tree lists (the same
+  // ones, unless another list of drives is installed).
+  std::vector<CWString> points;
+  for (const MountEntry& entry : ParseMountTable(ReadMountTable()))
+    points.push_back(CWString::FromSystemPath(entry.point));
+  for (const CWString& root : drivePaths) points.push_back(StripTrailingBackslash(root));
+  const CWString parent = AppendTrailingBackslash(folder);
+  std::vector<CWString> inside;
+  for (const CWString& point : points)
+    if (point.Length() > parent.Length() && point.StartsWith(parent) &&
+        point.Find(kPathSeparator, parent.Length()) < 0 &&
+        std::find(inside.begin(), inside.end(), point) == inside.end())
+      inside.push_back(point);
+  return inside;
 }
 
 bool rg_TavelkinMuLuShuKuang1::FolderAnswersInTime(const CWString& path) {
   if (m_probes.LiesInUnanswered(path)) return false;
-  return m_probes.Ask({{FolderWithSeparator(path), kAskSubFolders}}).front().answered;
+  return m_probes.Ask({{FolderWithSeparator(path), kAskSubFolders, {}}}).front().answered;
 }
 
 int rg_TavelkinMuLuShuKuang1::LocateFolderPathLoading(const CWString& path) {

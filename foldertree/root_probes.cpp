@@ -1,6 +1,7 @@
 #include "foldertree/root_probes.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 
 #include <algorithm>
@@ -19,23 +20,62 @@
 
 namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu {
 
-// The owner's end of the late answers, which the threads hold: their queued
-// calls go to `context`, on the UI thread, while it is set. The owner clears
-// it under the lock before the context goes, so that no call is queued to a
-// context being destroyed, and Qt drops the calls already queued with it.
+// The owner's end of the late answers, which the threads hold: an answer is
+// kept in `come` and an event posted to `context`, on the UI thread, while it
+// is set. The owner clears it under the lock before the context goes, so that
+// nothing is posted to a context being destroyed, and Qt drops the events
+// already posted with it. The answers travel beside the event, under this
+// lock, rather than inside a queued call: ThreadSanitizer sees this lock, and
+// not Qt's, which hand the event over.
 struct RootProbes::Receiver {
   std::mutex mutex;
   QObject* context = nullptr;
-  RootProbes* owner = nullptr;  // used on the UI thread only, by a call of `context`
+  std::vector<std::pair<RootQuestion, RootAnswer>> come;  // not yet handed to the owner
+  RootProbes* owner = nullptr;                            // used on the UI thread only, by an event of `context`
 
-  void Tell(const RootQuestion& question, const RootAnswer& answer) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!context) return;
-    RootProbes* const to = owner;
-    QMetaObject::invokeMethod(
-        context, [to, question, answer] { to->OnLateAnswer(question, answer); }, Qt::QueuedConnection);
-  }
+  void Tell(const RootQuestion& question, const RootAnswer& answer);
+  // The answers come so far go to the owner. UI thread only.
+  void HandOver();
 };
+
+namespace {
+
+QEvent::Type LateAnswerEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+// Where a RootProbes' late answers are posted; it lives on the UI thread.
+class LateAnswerContext : public QObject {
+ public:
+  explicit LateAnswerContext(RootProbes::Receiver* receiver) : m_receiver(receiver) {}
+
+ protected:
+  // Only the late answers' events are custom ones here. The event itself is
+  // not read: it carries nothing.
+  void customEvent(QEvent*) override { m_receiver->HandOver(); }
+
+ private:
+  RootProbes::Receiver* m_receiver;
+};
+
+}  // namespace
+
+void RootProbes::Receiver::Tell(const RootQuestion& question, const RootAnswer& answer) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!context) return;
+  come.emplace_back(question, answer);
+  QCoreApplication::postEvent(context, new QEvent(LateAnswerEvent()));
+}
+
+void RootProbes::Receiver::HandOver() {
+  std::vector<std::pair<RootQuestion, RootAnswer>> answers;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    answers.swap(come);
+  }
+  for (const auto& [question, answer] : answers) owner->OnLateAnswer(question, answer);
+}
 
 namespace {
 
@@ -47,11 +87,16 @@ using Told = std::vector<std::pair<std::shared_ptr<Receiver>, RootQuestion>>;
 // but `question` under the registry's lock.
 struct Probe {
   RootQuestion question;  // set when it is made, then only read
+  // When it was asked; for one asked inside a place that had not answered in
+  // its time, when that place was asked: it is not waited for.
   Clock::time_point asked;
   bool finished = false;
   RootAnswer answer;
   // Who is told of the answer once it comes, each with what it asked.
   Told told;
+  bool deferred = false;  // waits in another's `behind`, not in the queue
+  // The questions inside this one's path that wait for its answer.
+  std::vector<std::shared_ptr<Probe>> behind;
 };
 
 // A worker: whether it is on a question, and since when.
@@ -72,8 +117,8 @@ ProbeKey KeyOf(int ask, const CWString& path) { return {ask, path.Str()}; }
 // ends.
 struct Registry {
   std::mutex mutex;
-  std::condition_variable emptied;  // the queue is empty and its last answer in
-  std::condition_variable queued;   // a question was queued
+  std::condition_variable answered;  // an answer came in (see Work)
+  std::condition_variable queued;    // a question was queued
   std::map<ProbeKey, std::shared_ptr<Probe>> probes;
   std::deque<std::shared_ptr<Probe>> queue;
   std::vector<std::shared_ptr<Worker>> workers;
@@ -92,10 +137,38 @@ RootAnswer AnswerOf(const RootQuestion& question) {
     answer.answers = state.answers;
     answer.label = state.label;
     answer.hasSubFolder = state.answers && HasSubFolder(question.path) != 0;
+  } else if (question.ask == kAskListing) {
+    answer.listing = ListTreeFolder(question.path, question.mountPoints);
+    answer.hasSubFolder = !answer.listing.subFolders.empty();
   } else {
     answer.hasSubFolder = HasSubFolder(question.path) != 0;
   }
   return answer;
+}
+
+// The question not deferred itself, unanswered kRootAnswerTime after it was
+// asked, whose path `path` is or lies in; null when none. Under the lock.
+std::shared_ptr<Probe> OverduePlaceOf(const Registry& registry, const CWString& path, Clock::time_point now) {
+  const CWString folder = AppendTrailingBackslash(path);
+  for (const auto& [key, probe] : registry.probes)
+    if (!probe->deferred && !probe->finished && probe->asked + kRootAnswerTime <= now &&
+        folder.StartsWith(AppendTrailingBackslash(probe->question.path)))
+      return probe;
+  return nullptr;
+}
+
+// Queues a question, or, when it lies in a place that has not answered in
+// its time, puts it behind that place's question: asked now it would only
+// hold one more worker. Under the lock.
+void QueueOrDefer(Registry& registry, const std::shared_ptr<Probe>& probe, Clock::time_point now) {
+  if (const std::shared_ptr<Probe> place = OverduePlaceOf(registry, probe->question.path, now)) {
+    probe->asked = std::min(probe->asked, place->asked);
+    probe->deferred = true;
+    place->behind.push_back(probe);
+    return;
+  }
+  probe->deferred = false;
+  registry.queue.push_back(probe);
 }
 
 void Work(const std::shared_ptr<Worker>& me) {
@@ -118,7 +191,15 @@ void Work(const std::shared_ptr<Worker>& me) {
     probe->answer = answer;
     Told told;
     told.swap(probe->told);
-    if (registry.queue.empty()) registry.emptied.notify_all();
+    std::vector<std::shared_ptr<Probe>> behind;
+    behind.swap(probe->behind);
+    for (const std::shared_ptr<Probe>& next : behind) QueueOrDefer(registry, next, Clock::now());
+    if (!behind.empty()) registry.queued.notify_all();
+    // Ask looks again once the queue has run dry (at every answer then), so
+    // that a round of questions wakes it about once rather than at each
+    // answer, and when questions that waited behind this one join the queue,
+    // which keeps it from running dry for a while.
+    if (registry.queue.empty() || !behind.empty()) registry.answered.notify_all();
     if (told.empty()) continue;
     lock.unlock();
     for (const auto& [receiver, question] : told) receiver->Tell(question, answer);
@@ -146,8 +227,8 @@ void AddWorkerWhenHeld(Registry& registry) {
 
 }  // namespace
 
-RootProbes::RootProbes(LateAnswer late)
-    : m_late(std::move(late)), m_context(std::make_unique<QObject>()), m_receiver(std::make_shared<Receiver>()) {
+RootProbes::RootProbes(LateAnswer late) : m_late(std::move(late)), m_receiver(std::make_shared<Receiver>()) {
+  m_context = std::make_unique<LateAnswerContext>(m_receiver.get());
   m_receiver->context = m_context.get();
   m_receiver->owner = this;
 }
@@ -156,11 +237,12 @@ RootProbes::~RootProbes() {
   {
     std::lock_guard<std::mutex> lock(m_receiver->mutex);
     m_receiver->context = nullptr;
+    m_receiver->come.clear();
   }
   m_context.reset();
 }
 
-std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions) {
+std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questions, std::chrono::milliseconds wait) {
   std::vector<RootAnswer> answers(questions.size());
   std::vector<std::shared_ptr<Probe>> probes(questions.size());
   Registry& registry = TheRegistry();
@@ -172,7 +254,8 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
       answers[i].answered = true;
       continue;
     }
-    for (int ask : {question.ask, kAskDrive}) {
+    const int joins[] = {question.ask, question.ask == kAskSubFolders ? kAskDrive : question.ask};
+    for (int ask : joins) {
       const auto it = registry.probes.find(KeyOf(ask, question.path));
       if (it == registry.probes.end()) continue;
       probes[i] = it->second;
@@ -182,8 +265,8 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
     probes[i] = std::make_shared<Probe>();
     probes[i]->question = question;
     probes[i]->asked = now;
+    QueueOrDefer(registry, probes[i], now);
     registry.probes[KeyOf(question.ask, question.path)] = probes[i];
-    registry.queue.push_back(probes[i]);
   }
   registry.queued.notify_all();
   // Each question's time counts from when it was first asked: one that
@@ -192,10 +275,9 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
     AddWorkerWhenHeld(registry);
     Clock::time_point until = Clock::time_point::max();
     for (const std::shared_ptr<Probe>& probe : probes)
-      if (probe && !probe->finished && probe->asked + kRootAnswerTime > Clock::now())
-        until = std::min(until, probe->asked + kRootAnswerTime);
+      if (probe && !probe->finished && probe->asked + wait > Clock::now()) until = std::min(until, probe->asked + wait);
     if (until == Clock::time_point::max()) break;
-    registry.emptied.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
+    registry.answered.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
   }
   for (size_t i = 0; i < questions.size(); ++i) {
     Probe* const probe = probes[i].get();
