@@ -18,9 +18,10 @@
 // Sub-folders are read only when a folder is opened: until then a folder
 // that has any carries one "+" placeholder child (icon -1).
 //
-// The tree never waits on a file system that does not answer: what the rows
-// need of the places they show (whether each holds sub-folders; of a mounted
-// file system whether it answers, and its label) and what opening a folder
+// Building the rows and opening a folder never wait on a file system that
+// does not answer: what the rows need of the places they show (whether each
+// holds sub-folders; of a mounted file system whether it answers, and its
+// label) and what opening a folder
 // needs (whether it is there, its sub-folders and whether each holds any; a
 // sub-folder where another file system is mounted is asked on its own) are
 // asked off the UI thread and waited for under a second
@@ -35,7 +36,9 @@
 // removes when the folder has gone or holds none; opening it again meanwhile
 // waits for nothing. Once a place has not answered in time, nothing asked of
 // it or of anything in it is waited for, nor holds another thread, until it
-// answers: the window takes keys and clicks throughout.
+// answers: the window takes keys and clicks throughout. Going to a folder
+// given by its path (GoToFolderPath: a drop, a paste), a new folder and a new
+// favourite still look at their folder on the UI thread.
 //
 // Favourites live in the global settings, section treeCaption + "_收藏夹":
 // per favourite, id + "名称" holds its caption and id + "路径" its folder,
