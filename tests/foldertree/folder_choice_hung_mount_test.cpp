@@ -288,18 +288,44 @@ class StoppedProcess {
   std::thread m_watchdog;
 };
 
+// The system's own mount table as the folder tree reads it, the root file
+// system and the test's own mount alone: other tests mount file systems of
+// their own, and stop them, while this one runs beside them, and a mount
+// stopped by another would be asked, and waited for, here.
+class OwnMountsOfTheTable : public IFolderTreeDrives {
+ public:
+  explicit OwnMountsOfTheTable(const fs::path& point)
+      : m_point(F(point)), m_before(InstallFolderTreeDrives(this)) {}
+  ~OwnMountsOfTheTable() override { InstallFolderTreeDrives(m_before); }
+  OwnMountsOfTheTable(const OwnMountsOfTheTable&) = delete;
+  OwnMountsOfTheTable& operator=(const OwnMountsOfTheTable&) = delete;
+
+  std::vector<FolderTreeDrive> ListFolderTreeDrives() override {
+    std::vector<FolderTreeDrive> kept;
+    for (const FolderTreeDrive& drive : IFolderTreeDrives::ListFolderTreeDrives())
+      if (drive.root == u"/" || drive.root == m_point) kept.push_back(drive);
+    return kept;
+  }
+
+ private:
+  CWString m_point;
+  IFolderTreeDrives* m_before;
+};
+
 // The real thing: the system's own mount table and calls, with an rclone
 // mount whose process is stopped. The dialog opens in the folder beside the
 // mount point, so that the folder holding the mount is opened on the way.
 TEST(StoppedRcloneMount, TheDialogShowsAndAnswersWhileTheMountStaysStopped) {
   FakeSystem system;
-  InstallFolderTreeDrives(nullptr);
   TempDir dir;
+  // Made before the mount, which may read the folder as soon as it is there
+  // (another test's tree lists every mount) and keep what it read.
+  fs::create_directories(dir.path() / "source" / "docs");
   RcloneMount mount(dir.path());
   if (!mount.Mounted()) GTEST_SKIP() << "no folder can be mounted through rclone here: " << mount.Skip();
+  const OwnMountsOfTheTable drives(mount.Point());
   const pid_t server = mount.ServerProcess();
   if (server <= 0) GTEST_SKIP() << "the rclone process that serves the mount was not found";
-  fs::create_directories(mount.Source() / "docs");
   // Gone before the mount, so that it is unmounted running.
   StoppedProcess stopped(server, kMountHeldAtMost);
   ASSERT_TRUE(stopped.Stopped());
@@ -351,17 +377,16 @@ class HungStandIn : public HungPlace {
 class HungRcloneMount : public HungPlace {
  public:
   HungRcloneMount() {
-    InstallFolderTreeDrives(nullptr);
     if (!m_mount.Mounted()) {
       skip = "no folder can be mounted through rclone here: " + m_mount.Skip();
       return;
     }
+    m_drives.emplace(m_mount.Point());
     const pid_t server = m_mount.ServerProcess();
     if (server <= 0) {
       skip = "the rclone process that serves the mount was not found";
       return;
     }
-    fs::create_directories(m_mount.Source() / "docs" / "2024");
     m_stopped.emplace(server, kMountHeldAtMost);
     if (!m_stopped->Stopped()) skip = "the rclone process could not be stopped";
   }
@@ -371,7 +396,12 @@ class HungRcloneMount : public HungPlace {
  private:
   FakeSystem m_system;
   TempDir m_dir;
+  // The folders are made before the mount, which may read its folder as
+  // soon as it is there (another test's tree lists every mount) and keep
+  // what it read for minutes.
+  bool m_made = fs::create_directories(m_dir.path() / "source" / "docs" / "2024");
   RcloneMount m_mount{m_dir.path()};
+  std::optional<OwnMountsOfTheTable> m_drives;
   // Gone before the mount, so that it is unmounted running.
   std::optional<StoppedProcess> m_stopped;
 };
