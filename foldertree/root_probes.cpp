@@ -124,6 +124,11 @@ struct Registry {
   std::vector<std::shared_ptr<Worker>> workers;
 };
 
+std::function<void(const RootQuestion&)>& AskWaitedHook() {
+  static std::function<void(const RootQuestion&)> hook;
+  return hook;
+}
+
 Registry& TheRegistry() {
   static Registry* const registry = new Registry;
   return *registry;
@@ -271,11 +276,16 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
   registry.queued.notify_all();
   // Each question's time counts from when it was first asked: one that
   // hangs since an earlier build is not waited for again.
+  std::vector<bool> waited(questions.size(), false);
   for (;;) {
     AddWorkerWhenHeld(registry);
     Clock::time_point until = Clock::time_point::max();
-    for (const std::shared_ptr<Probe>& probe : probes)
-      if (probe && !probe->finished && probe->asked + wait > Clock::now()) until = std::min(until, probe->asked + wait);
+    for (size_t i = 0; i < probes.size(); ++i) {
+      const Probe* const probe = probes[i].get();
+      if (!probe || probe->finished || probe->asked + wait <= Clock::now()) continue;
+      until = std::min(until, probe->asked + wait);
+      waited[i] = true;
+    }
     if (until == Clock::time_point::max()) break;
     registry.answered.wait_until(lock, std::min(until, Clock::now() + kWorkerHeldAfter));
   }
@@ -293,7 +303,15 @@ std::vector<RootAnswer> RootProbes::Ask(const std::vector<RootQuestion>& questio
     if (!told) probe->told.emplace_back(m_receiver, question);
     m_unanswered.insert({question.ask, question.path});
   }
+  lock.unlock();
+  if (const auto& hook = AskWaitedHook())
+    for (size_t i = 0; i < questions.size(); ++i)
+      if (waited[i]) hook(questions[i]);
   return answers;
+}
+
+void SetAskWaitedForTests(std::function<void(const RootQuestion& question)> waited) {
+  AskWaitedHook() = std::move(waited);
 }
 
 bool RootProbes::LiesInUnanswered(const CWString& path) const {

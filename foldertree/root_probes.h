@@ -101,4 +101,9 @@ class RootProbes {
   std::set<std::pair<int, CWString>> m_unanswered;  // (ask, path) of the questions whose answer is to come
 };
 
+// For tests: `waited` runs on the UI thread, once per Ask, with each of its
+// questions whose answer Ask waited for (not in yet, its time not up), once
+// Ask is done; null: nothing runs.
+void SetAskWaitedForTests(std::function<void(const RootQuestion& question)> waited);
+
 }  // namespace rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu

@@ -14,8 +14,11 @@
 // (more under the sanitizers and on a loaded machine), so the bound is 5 s,
 // while the mount is held for 12 s: a dialog that waits for the mount shows
 // only after that and fails rather than hangs. Once the mount has not
-// answered, nothing waits for it again: what follows is bound by 400 ms,
-// well under kRootAnswerTime.
+// answered, nothing waits for it again: the tree's record of the questions
+// it waited for holds none about the mount, and a key or click that opens it
+// is taken in less than kRootAnswerTime, which a wait for it would last at
+// least (a bound that a loaded machine's slowness alone does not reach,
+// where the dialog's making may).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -33,11 +36,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "folder_tree_test_util.h"
 #include "foldertree/folder_choice_dialog.h"
+#include "foldertree/root_probes.h"
 #include "held_file_system.h"
 #include "rclone_mount.h"
+#include "textlib/path_helpers.h"
 
 namespace {
 
@@ -48,11 +54,15 @@ using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::InstallFolderTreeDrives;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kBatchFolderPrompt;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kIconDrive;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kIconNone;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::kRootAnswerTime;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::RootQuestion;
+using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::SetAskWaitedForTests;
 using rg_TavelkinMingLingJi_ChuangKouZuJian_MuLuShu::rg_TavelkinLiuLanWenJianGaLei;
 using HungMountDialogBox = rg_TavelkinLiuLanWenJianGaLei;
 
 constexpr double kShowsWithinMs = 5000;
-constexpr double kWaitsForNothingMs = 400;
+// A key or click that waits for a place waits at least this long.
+constexpr double kWaitsForNothingMs = static_cast<double>(kRootAnswerTime.count());
 constexpr auto kMountHeldAtMost = std::chrono::seconds(12);
 
 // Each row of a tree with this text, as "level icon text", followed by the
@@ -97,6 +107,30 @@ std::string RowsBelow(TreeBoxModel& model, int row) {
   }
   return rows;
 }
+
+// The questions the tree waits for while this lives, as the tree's record
+// of them tells (RootProbes).
+class RecordedWaits {
+ public:
+  RecordedWaits() {
+    SetAskWaitedForTests([this](const RootQuestion& question) { m_paths.push_back(question.path); });
+  }
+  ~RecordedWaits() { SetAskWaitedForTests(nullptr); }
+  RecordedWaits(const RecordedWaits&) = delete;
+  RecordedWaits& operator=(const RecordedWaits&) = delete;
+
+  // Those about `place` or anything in it, a line each.
+  std::string In(const fs::path& place) const {
+    const CWString folder = AppendTrailingBackslash(F(place));
+    std::string in;
+    for (const CWString& path : m_paths)
+      if (AppendTrailingBackslash(path).StartsWith(folder)) in += path.ToUtf8() + "\n";
+    return in;
+  }
+
+ private:
+  std::vector<CWString> m_paths;
+};
 
 // The first row of the tree whose folder is `folder`, or -1.
 int RowOfFolder(rg_TavelkinMuLuShuKuang1& tree, const CWString& folder) {
@@ -431,12 +465,14 @@ TEST_P(HungPlaceDialog, OpeningItsRowShowsAtOnceThatItDoesNotAnswerUntilItDoes) 
     TreeBoxModel& model = d.folderTree.TreeBox().Model();
     const int held = place->Held();
     model.SelectTreeRow(RowOfFolder(d.folderTree, F(point)));
+    const RecordedWaits waits;
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right}) {
       QElapsedTimer clock;
       clock.start();
       QTest::keyClick(d.folderTree.TreeBox().Display().GetWidget(), key);
       EXPECT_LT(clock.elapsed(), kWaitsForNothingMs) << "key " << key;
     }
+    EXPECT_EQ(waits.In(point), "");
     EXPECT_EQ(MountRows(model, point), ByPathAlone(point, kNoAnswerRow));
     EXPECT_EQ(place->Held(), held);
     d.pathBox.SetText(CWString());
@@ -449,11 +485,14 @@ TEST_P(HungPlaceDialog, OpeningItsRowShowsAtOnceThatItDoesNotAnswerUntilItDoes) 
   OpenHungMountDialog(CWString(), [&](HungMountDialogBox& d) {
     rg_TavelkinShuXingKuang& box = d.folderTree.TreeBox();
     const int held = place->Held();
+    std::optional<RecordedWaits> waits(std::in_place);
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(box.Display().GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       ExpandBoxOf(box, RowOfFolder(d.folderTree, F(point))));
     EXPECT_LT(clock.elapsed(), kWaitsForNothingMs);
+    EXPECT_EQ(waits->In(point), "");
+    waits.reset();
     EXPECT_EQ(MountRows(box.Model(), point), ByPathAlone(point, kNoAnswerRow));
     EXPECT_EQ(place->Held(), held);
     place->Answer();
@@ -499,6 +538,7 @@ TEST_P(HungPlaceDialog, OnceItHasNotAnsweredNothingWaitsForItOrAsksItAgain) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.name);
+    const RecordedWaits waits;
     const double shownMs = OpenHungMountDialog(way.start, [&](HungMountDialogBox& d) {
       TreeBoxModel& model = d.folderTree.TreeBox().Model();
       EXPECT_EQ(d.pathBox.GetText(), way.start);
@@ -519,7 +559,8 @@ TEST_P(HungPlaceDialog, OnceItHasNotAnsweredNothingWaitsForItOrAsksItAgain) {
           << RowsBelow(model, opened);
     });
     EXPECT_GE(shownMs, 0);
-    EXPECT_LT(shownMs, kWaitsForNothingMs);
+    EXPECT_LT(shownMs, kShowsWithinMs);
+    EXPECT_EQ(waits.In(point), "");
     EXPECT_EQ(place->Held(), held);
   }
 }
